@@ -163,6 +163,32 @@ inline constexpr char kSuffixJson[] = "json";
 inline constexpr char kSuffixCsv[] = "csv";
 // A CSV whose first cell holds one of these (any case) starts with a header.
 inline constexpr const char *kCsvHeaderWords[] = {"name", "parameter", "item"};
+// So does one whose first cell starts with one of these (any case), when the
+// word stands alone there ("Test", "Analyte name") or the line names a value
+// column ("TestName,Result"); "Testosterone,500" stays a reading.
+inline constexpr const char *kCsvHeaderLeadWords[] = {"test", "analyte"};
+// What a header cell names (any case, anywhere in the cell). A cell names the
+// first of these it matches, reference before unit before value, so
+// "Reference value" is a reference column and "Result unit" a unit column.
+inline constexpr const char *kCsvReferenceColumnWords[] = {"reference", "range"};
+inline constexpr const char *kCsvUnitColumnWords[] = {"unit"};
+inline constexpr const char *kCsvValueColumnWords[] = {"value", "result"};
+// Refusals of a CSV device report; %1 is always a line of the file.
+inline constexpr char kMsgCsvNeverClosed[] =
+    "The device report is incomplete: the quoted field that begins on line %1 is never closed. Nothing was stored.";
+inline constexpr char kMsgCsvTextAfterQuote[] =
+    "The device report cannot be read: the quoted field that begins on line %1 "
+    "has text after its closing quote. Nothing was stored.";
+inline constexpr char kMsgCsvRowShorterThanHeader[] =
+    "The device report is incomplete: line %1 has %2 of the %3 fields its header names. Nothing was stored.";
+inline constexpr char kMsgCsvRowLongerThanHeader[] = "The device report does not match its header: line %1 has %2 "
+                                                     "fields, more than the %3 its header names. Nothing was stored.";
+inline constexpr char kMsgCsvRowsDiffer[] =
+    "The device report's rows do not match: line %1 has %2 fields and line %3 has %4. Nothing was stored.";
+inline constexpr char kMsgCsvHeaderNamesNoValue[] = "The device report's header on line %1 names no value column "
+                                                    "(\"Value\" or \"Result\"). Nothing was stored.";
+inline constexpr char kMsgCsvHeaderNamesColumnTwice[] = "The device report's header on line %1 names the %2 column "
+                                                        "twice, in columns %3 and %4. Nothing was stored.";
 inline constexpr char kMsgVornNoClient[] = "Create or select a client before starting a VORN session.";
 
 } // namespace storage

@@ -11,6 +11,8 @@
 #include <QJsonParseError>
 #include <QUuid>
 
+#include <algorithm>
+
 using namespace storage;
 
 namespace {
@@ -151,73 +153,187 @@ QJsonArray VornSessionStore::readJsonExport(const QByteArray &bytes, QString *er
 
 QJsonArray VornSessionStore::readCsv(const QString &text, QString *error)
 {
-    int unclosedField = -1;
-    const QVector<QStringRef> lines = splitCsvRecords(text, &unclosedField);
+    int faultyField = -1;
+    bool textAfterQuote = false;
+    const QVector<QStringRef> lines = splitCsvRecords(text, &faultyField, &textAfterQuote);
     // A quote that never closes would swallow the rest of the file into one
-    // cell: the file is cut off or damaged, so nothing of it is taken.
-    if (unclosedField >= 0) {
-        *error = QStringLiteral("The device report is incomplete: the quoted field that begins on line %1 is never "
-                                "closed. Nothing was stored.")
-                     .arg(lineNumberAt(text, unclosedField));
+    // cell, and text after a closing quote shows a quote went missing: the
+    // file is cut off or damaged, so nothing of it is taken.
+    if (faultyField >= 0) {
+        *error = QString::fromUtf8(textAfterQuote ? kMsgCsvTextAfterQuote : kMsgCsvNeverClosed)
+                     .arg(lineNumberAt(text, faultyField));
         return QJsonArray();
     }
     if (lines.isEmpty())
         return QJsonArray();
 
-    QJsonArray readings;
-    const QStringList headerCells = splitCsvCells(lines.first());
-    const QString firstCell = headerCells.first();
-    // The fields the header names; empty cells after the last name name
-    // nothing.
-    int headerFields = headerCells.size();
-    while (headerFields > 1 && unquoteCsvField(headerCells.at(headerFields - 1)).isEmpty())
-        --headerFields;
-    bool header = false;
-    for (const char *word : kCsvHeaderWords)
-        header = header || firstCell.contains(QLatin1String(word), Qt::CaseInsensitive);
+    const auto lineOf = [&text, &lines](int index) { return lineNumberAt(text, lines.at(index).position()); };
+    const QStringList firstCells = splitCsvCells(lines.first());
+    CsvColumns columns;
+    if (!readCsvHeader(firstCells, lineOf(0), &columns, error))
+        return QJsonArray();
 
-    for (int i = header ? 1 : 0; i < lines.size(); ++i) {
-        const QStringList cells = splitCsvCells(lines.at(i));
-        // A row shorter than its header is a file cut off inside it (a
-        // value "5." for 5.4): the whole file is refused, nothing stored.
-        if (header && cells.size() < headerFields) {
-            const int lineNumber = lineNumberAt(text, lines.at(i).position());
-            *error = QStringLiteral("The device report is incomplete: line %1 has %2 of the %3 fields its header "
-                                    "names. Nothing was stored.")
-                         .arg(lineNumber)
-                         .arg(cells.size())
-                         .arg(headerFields);
-            return QJsonArray();
+    // Without a header the first row of at least two fields sets the width
+    // the others are held to. Rows of one field before it (a title line)
+    // hold no reading and are passed over, as are rows of one field in a
+    // file of two columns.
+    int widthRow = -1;
+    int widthFields = 0;
+    int widthFilled = 0;
+    if (!columns.header) {
+        for (int i = 0; i < lines.size() && widthRow < 0; ++i) {
+            const QStringList cells = i == 0 ? firstCells : splitCsvCells(lines.at(i));
+            if (cells.size() >= 2) {
+                widthRow = i;
+                widthFields = cells.size();
+                widthFilled = filledFields(cells);
+            }
         }
-        const auto cell = [&cells](int index) {
-            return index < cells.size() ? unquoteCsvField(cells.at(index)) : QString();
-        };
-        // A row longer than its header (a value written with a decimal
-        // comma, "5,4") would be read by position: 5 with the unit "4". It
-        // is refused whole too; empty cells after the header's last name
-        // hold nothing and are allowed.
-        if (header && cells.size() > headerFields) {
-            int filled = cells.size();
-            while (filled > headerFields && cell(filled - 1).isEmpty())
-                --filled;
-            if (filled > headerFields) {
-                *error = QStringLiteral("The device report does not match its header: line %1 has %2 fields, "
-                                        "more than the %3 its header names. Nothing was stored.")
-                             .arg(lineNumberAt(text, lines.at(i).position()))
-                             .arg(filled)
-                             .arg(headerFields);
+    }
+
+    QJsonArray readings;
+    for (int i = columns.header ? 1 : 0; i < lines.size(); ++i) {
+        const QStringList cells = i == 0 ? firstCells : splitCsvCells(lines.at(i));
+        const int filled = filledFields(cells);
+        if (columns.header) {
+            // A row shorter than its header is a file cut off inside it (a
+            // value "5." for 5.4): the whole file is refused, nothing stored.
+            if (cells.size() < columns.fields) {
+                *error =
+                    QString::fromUtf8(kMsgCsvRowShorterThanHeader).arg(lineOf(i)).arg(cells.size()).arg(columns.fields);
+                return QJsonArray();
+            }
+            // A row longer than its header (a value written with a decimal
+            // comma, "5,4") would be read as 5 with the next column's text.
+            // It is refused whole too; empty cells after the header's last
+            // name hold nothing and are allowed.
+            if (filled > columns.fields) {
+                *error = QString::fromUtf8(kMsgCsvRowLongerThanHeader).arg(lineOf(i)).arg(filled).arg(columns.fields);
+                return QJsonArray();
+            }
+        } else if (widthRow >= 0 && i > widthRow) {
+            // The same two faults without a header: a row shorter than the
+            // first of a file of more than two columns, or one with more
+            // filled fields than the first has fields (or than two).
+            const bool shorter = widthFilled > 2 && cells.size() < widthFilled;
+            const bool longer = filled > std::max(widthFields, 2);
+            if (shorter || longer) {
+                *error = QString::fromUtf8(kMsgCsvRowsDiffer)
+                             .arg(lineOf(i))
+                             .arg(shorter ? cells.size() : filled)
+                             .arg(lineOf(widthRow))
+                             .arg(shorter ? widthFilled : widthFields);
                 return QJsonArray();
             }
         }
         if (cells.size() < 2)
             continue;
+        // The cells are unquoted already, once: a field written """Total"""
+        // is the text "Total" with its quotes.
+        const auto cell = [&cells](int index) {
+            return index >= 0 && index < cells.size() ? cells.at(index) : QString();
+        };
         const QString name = cell(0);
-        const QString value = cell(1);
+        const QString value = cell(columns.value);
         if (name.isEmpty() || value.isEmpty())
             continue;
-        readings.append(makeDeviceReading(name, value, cell(2), cell(3)));
+        readings.append(makeDeviceReading(name, value, cell(columns.unit), cell(columns.reference)));
     }
     return readings;
+}
+
+bool VornSessionStore::readCsvHeader(const QStringList &cells, int line, CsvColumns *columns, QString *error)
+{
+    // Without a header, and under the device's own (Parameter, Value, Unit,
+    // Reference), the columns are name, value, unit, reference.
+    *columns = CsvColumns();
+    const QString firstCell = cells.first();
+    bool header = false;
+    for (const char *word : kCsvHeaderWords)
+        header = header || firstCell.contains(QLatin1String(word), Qt::CaseInsensitive);
+    bool leadWord = false;
+    for (const char *word : kCsvHeaderLeadWords) {
+        const QLatin1String lead(word);
+        if (!firstCell.startsWith(lead, Qt::CaseInsensitive))
+            continue;
+        leadWord = true;
+        header = header || firstCell.size() == lead.size() || !firstCell.at(lead.size()).isLetter();
+    }
+    if (!header && !leadWord)
+        return true;
+
+    // The fields the header names; empty cells after the last name name
+    // nothing. The first column holds the readings' names; the others are
+    // known by what their header cells name.
+    const int fields = std::max(filledFields(cells), 1);
+    int named[3] = {-1, -1, -1}; // value, unit, reference
+    int twice[3] = {-1, -1, -1}; // the second column of a kind named twice
+    for (int column = 1; column < fields; ++column) {
+        const QString &cell = cells.at(column);
+        const auto names = [&cell](const auto &words) {
+            for (const char *word : words) {
+                if (cell.contains(QLatin1String(word), Qt::CaseInsensitive))
+                    return true;
+            }
+            return false;
+        };
+        int kind = -1;
+        if (names(kCsvReferenceColumnWords))
+            kind = 2;
+        else if (names(kCsvUnitColumnWords))
+            kind = 1;
+        else if (names(kCsvValueColumnWords))
+            kind = 0;
+        if (kind < 0)
+            continue;
+        if (named[kind] < 0)
+            named[kind] = column;
+        else if (twice[kind] < 0)
+            twice[kind] = column;
+    }
+    // A first cell that only begins with a lead word ("Testosterone") holds
+    // a reading unless its line names a value column.
+    if (!header && named[0] < 0)
+        return true;
+
+    // Two columns of one kind leave the reading to a guess, and a header
+    // without a value column leaves nothing to read: either way the file is
+    // refused rather than read by position.
+    static const char *const kindNames[3] = {"value", "unit", "reference"};
+    for (int kind = 0; kind < 3; ++kind) {
+        if (twice[kind] >= 0) {
+            *error = QString::fromUtf8(kMsgCsvHeaderNamesColumnTwice)
+                         .arg(line)
+                         .arg(QString::fromUtf8(kindNames[kind]))
+                         .arg(named[kind] + 1)
+                         .arg(twice[kind] + 1);
+            return false;
+        }
+    }
+    if (named[0] < 0) {
+        *error = QString::fromUtf8(kMsgCsvHeaderNamesNoValue).arg(line);
+        return false;
+    }
+    // A header laid out as the device's own, with the value in the second
+    // column and a named unit or reference, if any, in the third or fourth,
+    // is read by position as it always was: its third and fourth columns
+    // are unit and reference whatever they are called ("Ref.", "UOM").
+    // Any other header is read by its names alone.
+    const bool deviceLayout = named[0] == 1 && (named[1] < 0 || named[1] == 2) && (named[2] < 0 || named[2] == 3);
+    columns->header = true;
+    columns->fields = fields;
+    columns->value = named[0];
+    columns->unit = deviceLayout ? 2 : named[1];
+    columns->reference = deviceLayout ? 3 : named[2];
+    return true;
+}
+
+int VornSessionStore::filledFields(const QStringList &cells)
+{
+    int filled = cells.size();
+    while (filled > 0 && cells.at(filled - 1).isEmpty())
+        --filled;
+    return filled;
 }
 
 QJsonArray VornSessionStore::readTextLines(const QVector<QStringRef> &lines)
@@ -260,7 +376,7 @@ QVector<QStringRef> VornSessionStore::splitLines(const QString &text)
     return lines;
 }
 
-QVector<QStringRef> VornSessionStore::splitCsvRecords(const QString &text, int *unclosedField)
+QVector<QStringRef> VornSessionStore::splitCsvRecords(const QString &text, int *faultyField, bool *textAfterQuote)
 {
     // Like splitLines, but a line break inside a quoted field belongs to the
     // cell: the record goes on to the closing quote. Quotes are read as the
@@ -268,8 +384,9 @@ QVector<QStringRef> VornSessionStore::splitCsvRecords(const QString &text, int *
     // blanks opens one, so an inch mark (71") or a quoted word inside a name
     // stays a character of its cell. A closing quote ends its field; text
     // after it before the next comma or line break ("5.4,"mmol/L") shows a
-    // quote went missing there, so that field counts as never closed, as
-    // does one still open at the end.
+    // quote went missing there or was never meant as one ("Height" x): the
+    // field is faulty, as is one still open at the end, which is told as
+    // never closed.
     QVector<QStringRef> records;
     const int size = text.size();
     int start = 0;
@@ -304,14 +421,15 @@ QVector<QStringRef> VornSessionStore::splitCsvRecords(const QString &text, int *
         if (isBlank(c))
             continue;
         if (quotedFieldClosed) {
-            *unclosedField = fieldStart;
+            *faultyField = fieldStart;
+            *textAfterQuote = true;
             return QVector<QStringRef>();
         }
         inQuotes = atFieldStart && c == QLatin1Char('"');
         atFieldStart = false;
     }
     if (inQuotes) {
-        *unclosedField = fieldStart;
+        *faultyField = fieldStart;
         return QVector<QStringRef>();
     }
     if (size > start)

@@ -56,15 +56,33 @@ public:
     static bool saveVornSession(const QJsonObject &record, QString *error = nullptr);
 
 private:
+    // Where a CSV's readings are: its header, when the first line is one,
+    // and the columns (0-based) of the value, unit and reference; -1 for a
+    // column the file does not have.
+    struct CsvColumns
+    {
+        bool header = false;
+        int fields = 0; // the fields the header names
+        int value = 1;
+        int unit = 2;
+        int reference = 3;
+    };
+
     static QJsonArray readJsonExport(const QByteArray &bytes, QString *error);
     static QJsonArray readCsv(const QString &text, QString *error);
     static QJsonArray readTextLines(const QVector<QStringRef> &lines);
     static QVector<QStringRef> splitLines(const QString &text);
+    // Reads the first line as a header when it is one. A header that names
+    // no value column, or a column of one kind twice, is refused with its
+    // line in error.
+    static bool readCsvHeader(const QStringList &cells, int line, CsvColumns *columns, QString *error);
+    // The cells up to the last one that holds text.
+    static int filledFields(const QStringList &cells);
     // CSV records: lines, except that a quoted field may hold line breaks.
     // A quoted field still open at the end, or followed by more than blanks
-    // before its comma or line break, gives no records and sets
-    // unclosedField to where that field begins.
-    static QVector<QStringRef> splitCsvRecords(const QString &text, int *unclosedField);
+    // before its comma or line break, gives no records and sets faultyField
+    // to where that field begins, and textAfterQuote for the second case.
+    static QVector<QStringRef> splitCsvRecords(const QString &text, int *faultyField, bool *textAfterQuote);
     static int lineNumberAt(const QString &text, int position);
     static QStringList splitCsvCells(const QStringRef &line);
 };

@@ -35,6 +35,20 @@ QString describe(const QJsonArray &readings)
     return parts.join(';');
 }
 
+QString neverClosed(int line)
+{
+    return QStringLiteral("The device report is incomplete: the quoted field that begins on line %1 is never closed. "
+                          "Nothing was stored.")
+        .arg(line);
+}
+
+QString textAfterQuote(int line)
+{
+    return QStringLiteral("The device report cannot be read: the quoted field that begins on line %1 has text after "
+                          "its closing quote. Nothing was stored.")
+        .arg(line);
+}
+
 QByteArray fileBytes(const QString &name)
 {
     QFile file(dataFilePath(name));
@@ -163,9 +177,92 @@ void TestVornSessionStore::exportsAreReadAsTheirSuffixSays_data()
     QTest::newRow("csv header's trailing empty cell names no field") << QByteArray("Parameter,Value,\nA,1\n") << "csv"
                                                                      << "A=1"
                                                                      << "";
-    QTest::newRow("csv header word in any case") << QByteArray("ITEM NAME;x,y\nA,1\n") << "csv"
+    QTest::newRow("csv header word in any case") << QByteArray("ITEM NAME;x,RESULT\nA,1\n") << "csv"
                                                  << "A=1"
                                                  << "";
+    // A header is read by its names: the value, unit and reference columns
+    // may stand in any order. Only a header laid out as the device's own
+    // (value second) keeps reading its third and fourth columns by position.
+    QTest::newRow("csv header names its columns in another order")
+        << QByteArray("Parameter,Unit,Value,Reference\nGlucose,mmol/L,5.4,3.9-5.6\n") << "csv"
+        << "Glucose=5.4|mmol/L|3.9-5.6"
+        << "";
+    QTest::newRow("csv header starting with Test")
+        << QByteArray("Test,Result,Unit,Range\r\nGlucose,5.4,mmol/L,3.9-5.6\r\nHbA1c,5.2,%,4.0-5.6\r\n") << "csv"
+        << "Glucose=5.4|mmol/L|3.9-5.6;HbA1c=5.2|%|4.0-5.6"
+        << "";
+    QTest::newRow("csv header starting with Analyte, a cell naming two kinds read as reference, unit, then value")
+        << QByteArray("Analyte name,Reference value,Result unit,Flag,Result\nGlucose,3.9-5.6,mmol/L,N,5.4\n") << "csv"
+        << "Glucose=5.4|mmol/L|3.9-5.6"
+        << "";
+    QTest::newRow("csv header in the device's layout reads its third and fourth columns by position")
+        << QByteArray("Parameter,Value,UOM,Ref.\nGlucose,5.4,mmol/L,3.9-5.6\n") << "csv"
+        << "Glucose=5.4|mmol/L|3.9-5.6"
+        << "";
+    QTest::newRow("csv header naming its unit elsewhere reads only what it names")
+        << QByteArray("Parameter,Value,Flag,Unit\nGlucose,5.4,H,mmol/L\n") << "csv"
+        << "Glucose=5.4|mmol/L|"
+        << "";
+    QTest::newRow("csv Test header with a decimal-comma row")
+        << QByteArray("Test,Result,Unit,Range\nGlucose,5,4,mmol/L,3.9-5.6\n") << "csv"
+        << ""
+        << "The device report does not match its header: line 2 has 5 fields, more than the 4 its header names. "
+           "Nothing was stored.";
+    QTest::newRow("csv reading whose name begins like a header word stays a reading")
+        << QByteArray("Testosterone,500,ng/dL,300-1000\nAnalyte X,7,,\n") << "csv"
+        << "Testosterone=500|ng/dL|300-1000;Analyte X=7"
+        << "";
+    QTest::newRow("csv header word run into the next with a value column")
+        << QByteArray("TestName,Result\nA,1\n") << "csv"
+        << "A=1"
+        << "";
+    QTest::newRow("csv header naming the value column twice")
+        << QByteArray("\n\nParameter,Value,Value,Unit\nGlucose,5,4,mmol/L\n") << "csv"
+        << ""
+        << "The device report's header on line 3 names the value column twice, in columns 2 and 3. Nothing was "
+           "stored.";
+    QTest::newRow("csv header naming the unit column twice")
+        << QByteArray("Analyte,Value,Unit,Units\nGlucose,5.4,mmol/L,mg/dL\n") << "csv"
+        << ""
+        << "The device report's header on line 1 names the unit column twice, in columns 3 and 4. Nothing was "
+           "stored.";
+    QTest::newRow("csv header naming no value column")
+        << QByteArray("Parameter,Unit,Reference,Reading\nGlucose,mmol/L,3.9-5.6,5.4\n") << "csv"
+        << ""
+        << "The device report's header on line 1 names no value column (\"Value\" or \"Result\"). Nothing was "
+           "stored.";
+    QTest::newRow("csv Test header naming no value column")
+        << QByteArray("Test,Reading\nGlucose,5.4\n") << "csv"
+        << ""
+        << "The device report's header on line 1 names no value column (\"Value\" or \"Result\"). Nothing was "
+           "stored.";
+    // A field is unquoted once: doubled quotes inside its quotes stay.
+    QTest::newRow("csv quotes doubled at both ends of a field stay one pair")
+        << QByteArray("Parameter,Value,Unit\n\"\"\"Total\"\"\",12,\"\"\"pts\"\"\"\n") << "csv"
+        << "\"Total\"=12|\"pts\"|"
+        << "";
+    // Without a header the rows are held to the first one's width, so a
+    // decimal comma is refused there too.
+    QTest::newRow("csv without a header, a decimal-comma row")
+        << QByteArray("Heart rate,72,bpm,60-100\nGlucose,5,4,mmol/L,3.9-5.6\n") << "csv"
+        << ""
+        << "The device report's rows do not match: line 2 has 5 fields and line 1 has 4. Nothing was stored.";
+    QTest::newRow("csv without a header, a decimal comma in the first row")
+        << QByteArray("Glucose,5,4,mmol/L,3.9-5.6\r\nHeart rate,72,bpm,60-100\r\n") << "csv"
+        << ""
+        << "The device report's rows do not match: line 2 has 4 fields and line 1 has 5. Nothing was stored.";
+    QTest::newRow("csv without a header, two columns and a decimal comma")
+        << QByteArray("Heart rate,72\nGlucose,5,4\n") << "csv"
+        << ""
+        << "The device report's rows do not match: line 2 has 3 fields and line 1 has 2. Nothing was stored.";
+    QTest::newRow("csv without a header, a row cut short")
+        << QByteArray("Heart rate,72,bpm,60-100\n\nGlucose,5.\n") << "csv"
+        << ""
+        << "The device report's rows do not match: line 3 has 2 fields and line 1 has 4. Nothing was stored.";
+    QTest::newRow("csv without a header, a title line and empty trailing fields")
+        << QByteArray("VORN export\nHeart rate,72,bpm,\nSpO2,98,%,95-100\nPulse,70,bpm,,,\n") << "csv"
+        << "Heart rate=72|bpm|;SpO2=98|%|95-100;Pulse=70|bpm|"
+        << "";
     QTest::newRow("csv first line is data") << QByteArray("Heart rate,72\nOne cell\n,5\nB,\n") << "csv"
                                             << "Heart rate=72"
                                             << "";
@@ -224,6 +321,7 @@ void TestVornSessionStore::csvCellsKeepQuotedCommasAndDoubledQuotes_data()
     QTest::newRow("quotes inside a field kept")
         << "Vitamin \"D\",\"x\"\"y\",a\"b,c\"" << QStringList{"Vitamin \"D\"", "x\"y", "a\"b", "c\""};
     QTest::newRow("blanks before an opening quote") << " \t\"a,b\" , \"c\"" << QStringList{"a,b", "c"};
+    QTest::newRow("quotes doubled at both ends") << "\"\"\"Total\"\"\",12" << QStringList{"\"Total\"", "12"};
 }
 
 void TestVornSessionStore::csvCellsKeepQuotedCommasAndDoubledQuotes()
@@ -239,65 +337,72 @@ void TestVornSessionStore::quotedCsvFieldsKeepTheirLineBreaks_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected"); // describe() of the readings
-    QTest::addColumn<int>("unclosedLine"); // 0: the file is read
+    QTest::addColumn<QString>("refusal");  // empty: the file is read
 
     const QByteArray header("Parameter,Value,Unit,Reference\n");
     QTest::newRow("line break in a name") << header + "\"Heart\nrate\",72,bpm,60-100\nSpO2,98,%,95-100\n"
-                                          << "Heart\nrate=72|bpm|60-100;SpO2=98|%|95-100" << 0;
+                                          << "Heart\nrate=72|bpm|60-100;SpO2=98|%|95-100" << QString();
     QTest::newRow("line break in a reference")
         << header + "Hemoglobin,13.2,g/dL,\"12.0-15.5\nfemale, adult, fasting, see note\"\nSpO2,98,%,95-100\n"
-        << "Hemoglobin=13.2|g/dL|12.0-15.5\nfemale, adult, fasting, see note;SpO2=98|%|95-100" << 0;
+        << "Hemoglobin=13.2|g/dL|12.0-15.5\nfemale, adult, fasting, see note;SpO2=98|%|95-100" << QString();
     QTest::newRow("CRLF inside quotes") << QByteArray(
         "Parameter,Value,Unit,Reference\r\nHemoglobin,13.2,g/dL,\"12.0-15.5\r\nfemale, adult\"\r\n"
         "SpO2,98,%,95-100\r\n") << "Hemoglobin=13.2|g/dL|12.0-15.5\r\nfemale, adult;SpO2=98|%|95-100"
-                                        << 0;
-    QTest::newRow("empty lines inside quotes are kept") << QByteArray("Note,\"a\n\n\nb\"\n") << "Note=a\n\n\nb" << 0;
+                                        << QString();
+    QTest::newRow("empty lines inside quotes are kept")
+        << QByteArray("Note,\"a\n\n\nb\"\n") << "Note=a\n\n\nb" << QString();
     QTest::newRow("unclosed quote at the end") << header + "Heart rate,72,bpm,60-100\nGlucose,5.4,mmol/L,\"3.9-5.5\n"
-                                               << "" << 3;
+                                               << "" << neverClosed(3);
     QTest::newRow("unclosed quote in the middle")
         << header + "Heart rate,72,bpm,60-100\nGlucose,\"5.4,mmol/L,3.9-5.5\nSpO2,98,%,95-100\nPulse,70,bpm,60-100\n"
-        << "" << 3;
+        << "" << neverClosed(3);
     // Every field quoted: the later quotes pair up with the open one, so
-    // the field is found by the quote that closes in the middle of a cell.
+    // the field is found by the quote that closes in the middle of a cell,
+    // with text after it.
     QTest::newRow("unclosed quote in the middle of a quoted file")
         << QByteArray("\"Parameter\",\"Value\",\"Unit\",\"Reference\"\r\n\"Heart rate\",\"72\",\"bpm\",\"60-100\"\r\n"
                       "\"Glucose\",\"5.4,\"mmol/L\",\"3.9-5.5\"\r\n\"SpO2\",\"98\",\"%\",\"95-100\"\r\n")
-        << "" << 3;
+        << "" << textAfterQuote(3);
+    // A closed quote with text after it is told as that, not as a quote
+    // that never closes; blanks after it are allowed.
+    QTest::newRow("text after a closing quote") << header + "\"Weight\"  ,180,lb,\nHeight,71,in,\n\"Height\" x,71,in,\n"
+                                                << "" << textAfterQuote(4);
+    QTest::newRow("text after a closing quote that ends a quoted line break")
+        << header + "Note,1,,\"a\nb\"c\nWeight,180,lb,\n"
+        << "" << textAfterQuote(2);
     QTest::newRow("unclosed quote after a closed one with a line break")
         << header + "Hemoglobin,13.2,g/dL,\"12.0-15.5\nfemale\"\nGlucose,5.4,mmol/L,3.9-5.5\nSpO2,\"98,%,95-100\n"
-        << "" << 5;
-    QTest::newRow("unclosed quote in a CRLF file") << QByteArray("Parameter,Value\r\nA,1\r\n\r\nB,\"2\r\n") << "" << 4;
-    QTest::newRow("a lone quote") << QByteArray("\"") << "" << 1;
+        << "" << neverClosed(5);
+    QTest::newRow("unclosed quote in a CRLF file")
+        << QByteArray("Parameter,Value\r\nA,1\r\n\r\nB,\"2\r\n") << "" << neverClosed(4);
+    QTest::newRow("a lone quote") << QByteArray("\"") << "" << neverClosed(1);
     // An inch mark opens nothing, so the quoted line break further on is
     // still read as one.
     QTest::newRow("inch marks before a quoted line break")
         << header + "Height,71\",in,\nWaist,34\",in,\"28\"\"-35\"\"\nadult\"\nWeight,180,lb,\n"
-        << "Height=71\"|in|;Waist=34\"|in|28\"-35\"\nadult;Weight=180|lb|" << 0;
+        << "Height=71\"|in|;Waist=34\"|in|28\"-35\"\nadult;Weight=180|lb|" << QString();
     QTest::newRow("a quote that opens a field never closes after inch marks")
         << header + "Height,71\",in,\nWaist,34\",in,\nNote,\"see 71\"\"\nWeight,180,lb,\n"
-        << "" << 4;
+        << "" << neverClosed(4);
 }
 
-// A line break inside quotes belongs to the cell; a quote that never closes
-// refuses the file by the line its field begins on, and nothing is stored.
+// A line break inside quotes belongs to the cell; a quote that never closes,
+// or text after a closing quote, refuses the file by the line its field
+// begins on, and nothing is stored.
 void TestVornSessionStore::quotedCsvFieldsKeepTheirLineBreaks()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
-    QFETCH(int, unclosedLine);
+    QFETCH(QString, refusal);
 
-    const QString refusal = unclosedLine == 0 ? QString()
-                                              : QStringLiteral("The device report is incomplete: the quoted field that "
-                                                               "begins on line %1 is never closed. Nothing was stored.")
-                                                    .arg(unclosedLine);
     QString error;
     QCOMPARE(describe(VornSessionStore::parseVornExport(bytes, "csv", &error)), expected);
     QCOMPARE(error, refusal);
 
     const VornSessionImport import =
         VornSessionStore::importVornSession(bytes, "export.csv", QJsonObject{{"name", "Ana"}}, QJsonObject());
-    QCOMPARE(import.ok, unclosedLine == 0);
-    if (unclosedLine != 0) {
+    QCOMPARE(import.ok, refusal.isEmpty());
+    if (!refusal.isEmpty()) {
         QCOMPARE(import.message, refusal);
         QVERIFY(import.record.isEmpty());
     }

@@ -200,6 +200,8 @@ private Q_SLOTS:
     void nonRegularPathsAreRefusedAtOnceAndNothingChanges();
     void onlyUtf8TextIsAccepted_data();
     void onlyUtf8TextIsAccepted();
+    void csvReportsAreStoredAsTheirHeaderNamesTheColumns_data();
+    void csvReportsAreStoredAsTheirHeaderNamesTheColumns();
     void largeImportOverAFullStoreNeverHoldsTheWindow();
     void secondImportWaitsForTheFirstAndBothAreStored();
     void theReportRecordsAreSavedOffTheWindowsThread();
@@ -402,6 +404,20 @@ void TestVornReportImport::failedChecksStopTheImportAndWriteNothing_data()
                                         << "VORN data not accepted"
                                         << "No structured VORN values were found. Export JSON with a readings array, "
                                            "CSV columns, or text using Name: Value lines.";
+    QTest::newRow("csv header naming the value column twice")
+        << "export.csv" << QByteArray("Parameter,Value,Value,Unit\nGlucose,5.4,5.5,mmol/L\n") << "ANA"
+        << "VORN data not accepted"
+        << "The device report's header on line 1 names the value column twice, in columns 2 and 3. Nothing was "
+           "stored.";
+    QTest::newRow("csv without a header, a value with a decimal comma")
+        << "export.csv" << QByteArray("Heart rate,72,bpm,60-100\r\nGlucose,5,4,mmol/L,3.9-5.6\r\n") << "ANA"
+        << "VORN data not accepted"
+        << "The device report's rows do not match: line 2 has 5 fields and line 1 has 4. Nothing was stored.";
+    QTest::newRow("csv text after a closing quote")
+        << "export.csv" << QByteArray("Parameter,Value,Unit,Reference\n\"Height\" x,71,in,\n") << "ANA"
+        << "VORN data not accepted"
+        << "The device report cannot be read: the quoted field that begins on line 2 has text after its closing "
+           "quote. Nothing was stored.";
 }
 
 void TestVornReportImport::failedChecksStopTheImportAndWriteNothing()
@@ -674,6 +690,55 @@ void TestVornReportImport::onlyUtf8TextIsAccepted()
     QCOMPARE(reading.value("value").toString(), QString("37"));
     QCOMPARE(reading.value("unit").toString(), QString::fromUtf8("\u00B0"
                                                                  "C"));
+}
+
+void TestVornReportImport::csvReportsAreStoredAsTheirHeaderNamesTheColumns_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("readings"); // "name|value|unit|reference" each
+
+    // The device's own header and a file without one are read by position,
+    // as they always were.
+    QTest::newRow("the device's own header") << kCsv << QStringList{"Heart rate|72|bpm|60-100", "SpO2|98|%|95-100"};
+    QTest::newRow("no header") << QByteArray("Heart rate,72,bpm,60-100\nSpO2,98,%,\n")
+                               << QStringList{"Heart rate|72|bpm|60-100", "SpO2|98|%|"};
+    QTest::newRow("header in another order")
+        << QByteArray("Parameter,Unit,Value,Reference\nGlucose,mmol/L,5.4,3.9-5.6\n")
+        << QStringList{"Glucose|5.4|mmol/L|3.9-5.6"};
+    QTest::newRow("header starting with Test") << QByteArray("Test,Result,Unit,Range\nGlucose,5.4,mmol/L,3.9-5.6\n")
+                                               << QStringList{"Glucose|5.4|mmol/L|3.9-5.6"};
+    QTest::newRow("header starting with Analyte")
+        << QByteArray("Analyte,Range,Units,Value\nHbA1c,4.0-5.6,%,5.2\n") << QStringList{"HbA1c|5.2|%|4.0-5.6"};
+    QTest::newRow("quotes doubled at both ends of a field")
+        << QByteArray("Parameter,Value\n\"\"\"Total\"\"\",12\n") << QStringList{"\"Total\"|12||"};
+}
+
+// Accepted CSV reports, picked as files and stored in the session store: each
+// reading holds the columns its header names, whatever their order.
+void TestVornReportImport::csvReportsAreStoredAsTheirHeaderNamesTheColumns()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, readings);
+
+    const QString report = m_root->filePath("export.csv");
+    QVERIFY(writeFile(report, bytes));
+    TestHost host;
+    host.client.name = "ANA";
+    VornReportImport import(host, host.context);
+    ModalScript review({[](QWidget *modal) { modal->close(); }});
+    QCOMPARE(importAndWait(import, report), Ended::Reviewed);
+
+    const QJsonArray sessions = loadProtectedJson("vorn_sessions.json").array();
+    QCOMPARE(sessions.size(), 1);
+    QStringList stored;
+    for (const QJsonValue &value : sessions.first().toObject().value("readings").toArray()) {
+        const QJsonObject reading = value.toObject();
+        stored << QStringList{reading.value("name").toString(), reading.value("value").toString(),
+                              reading.value("unit").toString(), reading.value("reference").toString()}
+                      .join('|');
+    }
+    QCOMPARE(stored, readings);
+    QCOMPARE(sessions.first().toObject().value("source_text").toString(), QString::fromUtf8(bytes));
 }
 
 void TestVornReportImport::largeImportOverAFullStoreNeverHoldsTheWindow()
