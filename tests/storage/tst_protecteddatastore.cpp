@@ -1000,6 +1000,20 @@ private Q_SLOTS:
         // envelope in a folder that cannot be listed.
         QTest::newRow("backups of another user") << "plain, folder of another user" << backup << true;
         QTest::newRow("backups that cannot be listed") << "compact, folder not listed" << backup << true;
+        // The same anywhere under the data root: a "restored" folder left by
+        // a restore, at any depth, holding the only envelope.
+        const QString restored = QStringLiteral("restored/clients.json");
+        QTest::newRow("the only envelope in a folder of its own") << "compact" << restored << true;
+        QTest::newRow("the only envelope two folders down") << "compact" << "restored/2026/clients.json" << true;
+        QTest::newRow("the only envelope in a folder of another user")
+            << "compact, folder of another user" << restored << true;
+        QTest::newRow("restored folder of another user, plain inside")
+            << "plain, folder of another user" << restored << true;
+        QTest::newRow("the only envelope in a folder that cannot be listed")
+            << "compact, folder not listed" << restored << true;
+        QTest::newRow("the only envelope in a folder two down that cannot be listed")
+            << "compact, folder not listed" << "restored/2026/clients.json" << true;
+        QTest::newRow("plain data in a folder of its own (control)") << "plain" << restored << false;
         QTest::newRow("no envelope at all (control)") << "plain" << clients << false;
     }
     void aLostKeyIsSeenInEveryFormTheStoreReads()
@@ -1065,11 +1079,14 @@ private Q_SLOTS:
             QCOMPARE(readBytes(path), stored);
             return;
         }
+        // A folder whose files can be read is looked into: an envelope
+        // there is named itself.
+        const bool namesFolder = folderHidden && form != QLatin1String("compact, folder of another user");
         QString reason = QStringLiteral("The key file is missing.");
         if (form == QLatin1String("unreadable"))
             reason = QStringLiteral("The key file is missing, and this file could not be read (Permission denied), so "
                                     "it may hold protected data.");
-        else if (form.endsWith(QLatin1String("of another user")))
+        else if (namesFolder && form.endsWith(QLatin1String("of another user")))
             reason = QStringLiteral("The key file is missing, and this folder belongs to another user (user id 4242), "
                                     "so it may hold protected data.");
         else if (form.endsWith(QLatin1String("not listed")))
@@ -1078,7 +1095,7 @@ private Q_SLOTS:
         const QString expected =
             QStringLiteral("The data protection key %1 cannot open the protected client data in %2: "
                            "%3 No new key was made; restore the key file that belongs to this data.")
-                .arg(keyPath, folderHidden ? folder : path, reason);
+                .arg(keyPath, namesFolder ? folder : path, reason);
         QVERIFY(!opens);
         QVERIFY(!prepared);
         QVERIFY(!saved);
