@@ -140,9 +140,9 @@ bool lockedInSystemTable(const struct stat &st)
     if (!table.open(QIODevice::ReadOnly))
         return true;
     // The table names a file as major:minor:inode, the device in hex.
-    const QByteArray file = QString::asprintf("%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
-                                              static_cast<unsigned long>(st.st_ino))
-                                .toLatin1();
+    const QByteArray file =
+        QString::asprintf("%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev), static_cast<unsigned long>(st.st_ino))
+            .toLatin1();
     const QList<QByteArray> lines = table.readAll().split('\n');
     for (const QByteArray &line : lines) {
         if (line.simplified().split(' ').contains(file))
@@ -174,8 +174,7 @@ QString whyItCannotBeTakenOver(const QByteArray &native, const QString &lockPath
     if (fd < 0)
         return systemReason(errno);
     ::close(fd);
-    if (::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(lockPath).path()).constData(), W_OK | X_OK, AT_EACCESS)
-        != 0)
+    if (::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(lockPath).path()).constData(), W_OK | X_OK, AT_EACCESS) != 0)
         return systemReason(errno);
     return {};
 }
@@ -183,9 +182,10 @@ QString whyItCannotBeTakenOver(const QByteArray &native, const QString &lockPath
 QString leftBehind(const QString &lockPath, uid_t owner, const QString &reason)
 {
     if (owner != ::geteuid())
-        return QString::fromUtf8("The lock file %1 belongs to %2 and no running VORNEXA holds it: it was left behind by "
-                                 "a VORNEXA started as that user. VORNEXA cannot take it over (%3). Remove that file as "
-                                 "that user or with administrator rights, then start VORNEXA again.")
+        return QString::fromUtf8(
+                   "The lock file %1 belongs to %2 and no running VORNEXA holds it: it was left behind by "
+                   "a VORNEXA started as that user. VORNEXA cannot take it over (%3). Remove that file as "
+                   "that user or with administrator rights, then start VORNEXA again.")
             .arg(lockPath, ownerOf(owner), reason);
     return QString::fromUtf8("The lock file %1 was left behind by a VORNEXA that is no longer running, and VORNEXA "
                              "cannot take it over (%2). Once the data folder %3 can be written, remove that file and "
@@ -287,8 +287,8 @@ DataFolderState makeDataFolder(const QString &dataRoot, QString *error)
 
 QString dataFolderFailureText(DataFolderState state, const QString &error)
 {
-    const QString &first = state == DataFolderState::CannotCreate ? app::dataFolderCreateErrorText
-                                                                  : app::dataFolderErrorText;
+    const QString &first =
+        state == DataFolderState::CannotCreate ? app::dataFolderCreateErrorText : app::dataFolderErrorText;
     return first + QStringLiteral("\n\n") + error;
 }
 

@@ -394,22 +394,29 @@ void TestStartupFailures::copiesAPersonKeepsSurviveAStart_data()
     QTest::addColumn<QString>("setting");
 
     QTest::newRow("config.json.backup") << "config/config.json.backup"
-                                        << "config" << "";
+                                        << "config"
+                                        << "";
     QTest::newRow("clients.json.backup") << "data/clients.json.backup"
-                                         << "clients" << "";
+                                         << "clients"
+                                         << "";
     QTest::newRow("clients.json.Export") << "data/clients.json.Export"
-                                         << "clients" << "";
-    QTest::newRow("notes.json.backup beside a file the program does not own")
-        << "data/notes.json.backup"
-        << "notes" << "notes.json";
+                                         << "clients"
+                                         << "";
+    QTest::newRow("notes.json.backup beside a file the program does not own") << "data/notes.json.backup"
+                                                                              << "notes"
+                                                                              << "notes.json";
     QTest::newRow("data-protection.key.backup") << "keys/data-protection.key.backup"
-                                                << "key" << "";
+                                                << "key"
+                                                << "";
     QTest::newRow("data-protection.key.copy01") << "keys/data-protection.key.copy01"
-                                                << "key" << "";
+                                                << "key"
+                                                << "";
     QTest::newRow("the key renamed as its only copy") << "keys/data-protection.key.backup"
-                                                      << "key" << "key renamed";
+                                                      << "key"
+                                                      << "key renamed";
     QTest::newRow("a whole copy beside clients.json emptied to []") << "data/clients.json.KqWzXy"
-                                                                    << "envelope" << "clients emptied";
+                                                                    << "envelope"
+                                                                    << "clients emptied";
 }
 
 void TestStartupFailures::copiesAPersonKeepsSurviveAStart()

@@ -92,11 +92,13 @@ private Q_SLOTS:
             path,
             [&](const PrivateFileAppend &append) {
                 const bool written = append("[\"after", 7);
-                seenWhileWriting = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+                seenWhileWriting =
+                    QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
                 return written && append("\"]", 2);
             },
             [&] {
-                seenBeforeCommit = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+                seenBeforeCommit =
+                    QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
                 storedBeforeCommit = readBytes(path);
                 return true;
             },

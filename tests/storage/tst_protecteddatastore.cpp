@@ -1004,7 +1004,8 @@ private Q_SLOTS:
         // a restore, at any depth, holding the only envelope.
         const QString restored = QStringLiteral("restored/clients.json");
         QTest::newRow("the only envelope in a folder of its own") << "compact" << restored << true;
-        QTest::newRow("the only envelope two folders down") << "compact" << "restored/2026/clients.json" << true;
+        QTest::newRow("the only envelope two folders down") << "compact"
+                                                            << "restored/2026/clients.json" << true;
         QTest::newRow("the only envelope in a folder of another user")
             << "compact, folder of another user" << restored << true;
         QTest::newRow("restored folder of another user, plain inside")
@@ -1012,7 +1013,8 @@ private Q_SLOTS:
         QTest::newRow("the only envelope in a folder that cannot be listed")
             << "compact, folder not listed" << restored << true;
         QTest::newRow("the only envelope in a folder two down that cannot be listed")
-            << "compact, folder not listed" << "restored/2026/clients.json" << true;
+            << "compact, folder not listed"
+            << "restored/2026/clients.json" << true;
         QTest::newRow("plain data in a folder of its own (control)") << "plain" << restored << false;
         QTest::newRow("no envelope at all (control)") << "plain" << clients << false;
     }
@@ -1666,64 +1668,118 @@ private Q_SLOTS:
         const QString config = QStringLiteral("config.json");
         const QString unfinished = QStringLiteral(".%1.vornexa-unfinished-%2");
 
-        QTest::newRow("unfinished key cut short")
-            << "keys" << unfinished.arg(key, "a1B2c3") << key << "key" << "other" << "" << true;
+        QTest::newRow("unfinished key cut short") << "keys" << unfinished.arg(key, "a1B2c3") << key << "key"
+                                                  << "other"
+                                                  << "" << true;
         QTest::newRow("unfinished key that is a second name of the key")
-            << "keys" << unfinished.arg(key, "AbCdEf") << key << "key" << "second name" << "" << true;
+            << "keys" << unfinished.arg(key, "AbCdEf") << key << "key"
+            << "second name"
+            << "" << true;
         QTest::newRow("whole unfinished key with no other name: it may be the only copy")
-            << "keys" << unfinished.arg(key, "a1B2c3") << key << "key" << "whole key" << "" << false;
+            << "keys" << unfinished.arg(key, "a1B2c3") << key << "key"
+            << "whole key"
+            << "" << false;
         QTest::newRow("copy beside a protected data file")
-            << "data" << unfinished.arg(logs, "QwErTy") << logs << "envelope" << "owner" << "" << true;
+            << "data" << unfinished.arg(logs, "QwErTy") << logs << "envelope"
+            << "owner"
+            << "" << true;
         QTest::newRow("copy cut short beside a protected data file")
-            << "data" << unfinished.arg(logs, "Qw3rTy") << logs << "envelope" << "other" << "" << true;
+            << "data" << unfinished.arg(logs, "Qw3rTy") << logs << "envelope"
+            << "other"
+            << "" << true;
         QTest::newRow("copy beside a plain data file")
-            << "data" << unfinished.arg(clients, "AbCdEf") << clients << "plain" << "other" << "" << true;
+            << "data" << unfinished.arg(clients, "AbCdEf") << clients << "plain"
+            << "other"
+            << "" << true;
         QTest::newRow("whole envelope beside a plain data file: it holds more")
-            << "data" << unfinished.arg(clients, "AbCdEf") << clients << "plain" << "envelope" << "" << false;
+            << "data" << unfinished.arg(clients, "AbCdEf") << clients << "plain"
+            << "envelope"
+            << "" << false;
         QTest::newRow("copy of a backup being written")
             << "backups" << unfinished.arg("report_logs.20261201-101010-000.json", "ZxCv12") << logs << "envelope"
-            << "owner" << "" << true;
+            << "owner"
+            << "" << true;
         QTest::newRow("copy of a backup whose data file does not open")
             << "backups" << unfinished.arg("clients.20261201-101010-000.json", "ZxCv12") << clients << "broken"
-            << "other" << "" << false;
+            << "other"
+            << "" << false;
         QTest::newRow("copy beside the configuration")
-            << "config" << unfinished.arg(config, "ZxCvBn") << config << "plain" << "other" << "" << true;
-        QTest::newRow("copy whose data file is missing") << "data" << unfinished.arg("vorn_sessions.json", "AbCdEf")
-                                                         << "vorn_sessions.json" << "none" << "other" << "" << false;
+            << "config" << unfinished.arg(config, "ZxCvBn") << config << "plain"
+            << "other"
+            << "" << true;
+        QTest::newRow("copy whose data file is missing")
+            << "data" << unfinished.arg("vorn_sessions.json", "AbCdEf") << "vorn_sessions.json"
+            << "none"
+            << "other"
+            << "" << false;
         QTest::newRow("copy whose data file does not open")
-            << "data" << unfinished.arg(clients, "AbCdEf") << clients << "broken" << "other" << "" << false;
+            << "data" << unfinished.arg(clients, "AbCdEf") << clients << "broken"
+            << "other"
+            << "" << false;
         QTest::newRow("copy whose configuration does not open")
-            << "config" << unfinished.arg(config, "AbCdEf") << config << "broken" << "other" << "" << false;
+            << "config" << unfinished.arg(config, "AbCdEf") << config << "broken"
+            << "other"
+            << "" << false;
         QTest::newRow("beside a file that is not a data file")
-            << "data" << unfinished.arg("notes.txt", "AbCdEf") << "notes.txt" << "text" << "other" << "" << false;
-        QTest::newRow("link at a copy's name")
-            << "data" << unfinished.arg(logs, "QwErTy") << logs << "envelope" << "owner" << "link" << false;
+            << "data" << unfinished.arg("notes.txt", "AbCdEf") << "notes.txt"
+            << "text"
+            << "other"
+            << "" << false;
+        QTest::newRow("link at a copy's name") << "data" << unfinished.arg(logs, "QwErTy") << logs << "envelope"
+                                               << "owner"
+                                               << "link" << false;
         QTest::newRow("another user's file at a copy's name")
-            << "data" << unfinished.arg(logs, "QwErTy") << logs << "envelope" << "owner" << "foreign" << false;
-        QTest::newRow("link at an unfinished key's name")
-            << "keys" << unfinished.arg(key, "AbCdEf") << key << "key" << "other" << "link" << false;
+            << "data" << unfinished.arg(logs, "QwErTy") << logs << "envelope"
+            << "owner"
+            << "foreign" << false;
+        QTest::newRow("link at an unfinished key's name") << "keys" << unfinished.arg(key, "AbCdEf") << key << "key"
+                                                          << "other"
+                                                          << "link" << false;
         QTest::newRow("unfinished key while a key is being made")
-            << "keys" << unfinished.arg(key, "a1B2c3") << key << "key" << "other" << "busy" << false;
-        QTest::newRow("one letter short") << "data" << QStringLiteral(".report_logs.json.vornexa-unfinished-QwErT")
-                                          << logs << "envelope" << "owner" << "" << false;
-        QTest::newRow("without the leading dot") << "data" << QStringLiteral("report_logs.json.vornexa-unfinished-QwErTy")
-                                                 << logs << "envelope" << "owner" << "" << false;
+            << "keys" << unfinished.arg(key, "a1B2c3") << key << "key"
+            << "other"
+            << "busy" << false;
+        QTest::newRow("one letter short")
+            << "data" << QStringLiteral(".report_logs.json.vornexa-unfinished-QwErT") << logs << "envelope"
+            << "owner"
+            << "" << false;
+        QTest::newRow("without the leading dot")
+            << "data" << QStringLiteral("report_logs.json.vornexa-unfinished-QwErTy") << logs << "envelope"
+            << "owner"
+            << "" << false;
         // What people name their copies, and what older versions named
         // theirs: the same shape, so never removed.
-        QTest::newRow("a person's config.json.backup")
-            << "config" << "config.json.backup" << config << "plain" << "owner" << "" << false;
-        QTest::newRow("a person's clients.json.backup")
-            << "data" << "clients.json.backup" << clients << "plain" << "owner" << "" << false;
-        QTest::newRow("a person's clients.json.Export")
-            << "data" << "clients.json.Export" << clients << "envelope" << "owner" << "" << false;
-        QTest::newRow("a person's notes.json.backup")
-            << "data" << "notes.json.backup" << "notes.json" << "plain" << "owner" << "" << false;
+        QTest::newRow("a person's config.json.backup") << "config"
+                                                       << "config.json.backup" << config << "plain"
+                                                       << "owner"
+                                                       << "" << false;
+        QTest::newRow("a person's clients.json.backup") << "data"
+                                                        << "clients.json.backup" << clients << "plain"
+                                                        << "owner"
+                                                        << "" << false;
+        QTest::newRow("a person's clients.json.Export") << "data"
+                                                        << "clients.json.Export" << clients << "envelope"
+                                                        << "owner"
+                                                        << "" << false;
+        QTest::newRow("a person's notes.json.backup") << "data"
+                                                      << "notes.json.backup"
+                                                      << "notes.json"
+                                                      << "plain"
+                                                      << "owner"
+                                                      << "" << false;
         QTest::newRow("an older version's copy beside a protected data file")
-            << "data" << "report_logs.json.QwErTy" << logs << "envelope" << "owner" << "" << false;
-        QTest::newRow("a person's data-protection.key.backup")
-            << "keys" << "data-protection.key.backup" << key << "key" << "whole key" << "" << false;
-        QTest::newRow("a person's data-protection.key.copy01")
-            << "keys" << "data-protection.key.copy01" << key << "key" << "second name" << "" << false;
+            << "data"
+            << "report_logs.json.QwErTy" << logs << "envelope"
+            << "owner"
+            << "" << false;
+        QTest::newRow("a person's data-protection.key.backup") << "keys"
+                                                               << "data-protection.key.backup" << key << "key"
+                                                               << "whole key"
+                                                               << "" << false;
+        QTest::newRow("a person's data-protection.key.copy01") << "keys"
+                                                               << "data-protection.key.copy01" << key << "key"
+                                                               << "second name"
+                                                               << "" << false;
     }
     void leftoversOfKilledWritesGoOnceTheirFilesOpen()
     {
