@@ -26,9 +26,10 @@ inline const char headlessPlatform[] = "offscreen";
 
 // Exit codes. The workstation ends with 1 on a start-up failure, 2 when
 // another running instance holds the lock, 4 when the data folder cannot
-// take the lock (a full disk, a folder that cannot be written or is
-// missing, something that is not a file at the lock's name), else with the
-// event loop's result. The self-check ends with 0 (passed), 1 (failed) or 2
+// be made, made private or locked (a full disk, a folder that cannot be
+// written or is missing, one of another user, something that is not a file
+// at the lock's name, a lock file left behind that cannot be taken over),
+// else with the event loop's result. The self-check ends with 0 (passed), 1 (failed) or 2
 // (report file not written), the USB listing with 0 or 2 (no device), the
 // probe with 0 (connected) or 3 (not connected).
 constexpr int exitOk = 0;
@@ -52,8 +53,8 @@ constexpr int visionCacheDays = 1;
 constexpr qint64 visionCacheBytes = 5242880; // 5 MiB
 
 // The start-up failures that the self-check reports in the same words: the
-// data folder (made, then locked), the settings file and the protected
-// storage.
+// data folder (made, then made private and locked), the settings file and
+// the protected storage.
 inline const QString dataFolderCreateErrorText = QStringLiteral("Cannot create the application data folder.");
 inline const QString dataFolderErrorText = QStringLiteral("VORNEXA cannot use its data folder.");
 inline const QString settingsErrorText = QStringLiteral("VORNEXA could not initialize its application settings.");

@@ -1,6 +1,7 @@
 #include "app/InstanceLock.h"
 
 #include "app/AppConstants.h"
+#include "platform/PrivateFolders.h"
 #include "storage/RegularDataFile.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,11 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -115,6 +119,124 @@ QString whyNoFileFits(const QString &folder)
     return {};
 }
 
+// Who owns a file, as the operator reads it: "root (user id 0)", or
+// "user id 4242" for a user this system has no name for.
+QString ownerOf(uid_t uid)
+{
+    struct passwd entry;
+    struct passwd *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name
+        && found->pw_name[0] != '\0')
+        return QString::fromUtf8("%1 (user id %2)").arg(QString::fromLocal8Bit(found->pw_name)).arg(uid);
+    return QString::fromUtf8("user id %1").arg(uid);
+}
+
+// Whether the system's lock table holds a lock on the file st describes.
+// Without the table the lock counts as held, as the lock file said before.
+bool lockedInSystemTable(const struct stat &st)
+{
+    QFile table(QStringLiteral("/proc/locks"));
+    if (!table.open(QIODevice::ReadOnly))
+        return true;
+    // The table names a file as major:minor:inode, the device in hex.
+    const QByteArray file =
+        QString::asprintf("%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev), static_cast<unsigned long>(st.st_ino))
+            .toLatin1();
+    const QList<QByteArray> lines = table.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.simplified().split(' ').contains(file))
+            return true;
+    }
+    return false;
+}
+
+// Whether a running instance holds the lock file: the lock keeps a system
+// lock on it for as long as it is held. A file this process may not read
+// is looked up in the system's lock table instead.
+bool lockFileIsHeld(const QByteArray &native, const struct stat &st)
+{
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return lockedInSystemTable(st);
+    const bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    if (free)
+        ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return !free;
+}
+
+// Why the lock cannot take over a lock file that no one holds: it opens the
+// file for writing to lock it, then removes it. Empty when both would work.
+QString whyItCannotBeTakenOver(const QByteArray &native, const QString &lockPath)
+{
+    const int fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return systemReason(errno);
+    ::close(fd);
+    if (::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(lockPath).path()).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return systemReason(errno);
+    return {};
+}
+
+QString leftBehind(const QString &lockPath, uid_t owner, const QString &reason)
+{
+    if (owner != ::geteuid())
+        return QString::fromUtf8(
+                   "The lock file %1 belongs to %2 and no running VORNEXA holds it: it was left behind by "
+                   "a VORNEXA started as that user. VORNEXA cannot take it over (%3). Remove that file as "
+                   "that user or with administrator rights, then start VORNEXA again.")
+            .arg(lockPath, ownerOf(owner), reason);
+    return QString::fromUtf8("The lock file %1 was left behind by a VORNEXA that is no longer running, and VORNEXA "
+                             "cannot take it over (%2). Once the data folder %3 can be written, remove that file and "
+                             "start VORNEXA again.")
+        .arg(lockPath, reason, QFileInfo(lockPath).path());
+}
+
+enum class LeftLock {
+    None,           // no lock file
+    Held,           // a running instance holds it
+    MayTakeOver,    // no one holds it, and the lock can take it over
+    CannotTakeOver, // no one holds it, and the lock cannot take it over (error says why)
+};
+
+LeftLock examineLockFile(const QString &lockPath, QString *error)
+{
+    const QByteArray native = QFile::encodeName(lockPath);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return LeftLock::None;
+    if (lockFileIsHeld(native, st))
+        return LeftLock::Held;
+    const QString reason = whyItCannotBeTakenOver(native, lockPath);
+    if (reason.isEmpty())
+        return LeftLock::MayTakeOver;
+    setError(error, leftBehind(lockPath, st.st_uid, reason));
+    return LeftLock::CannotTakeOver;
+}
+
+QString cannotBeMade(const QString &dataRoot, const QString &folder, const QString &reason)
+{
+    return QString::fromUtf8("The data folder %1 cannot be made in %2: %3.").arg(dataRoot, folder, reason);
+}
+
+QString notAFolder(const QString &dataRoot, mode_t mode)
+{
+    return QString::fromUtf8("The data folder %1 is %2, not a folder.")
+        .arg(dataRoot, S_ISREG(mode) ? QString::fromUtf8("a file") : kindOfEntry(mode));
+}
+
+QString cannotBePrivate(const QString &dataRoot, uid_t owner, const QString &reason)
+{
+    QString text =
+        QString::fromUtf8("The data folder %1 cannot be made private to its owner alone: %2.").arg(dataRoot, reason);
+    if (owner != ::geteuid())
+        text += QString::fromUtf8(" It belongs to %1; VORNEXA keeps client data only in a folder of the user who runs "
+                                  "it.")
+                    .arg(ownerOf(owner));
+    return text;
+}
+
 } // namespace
 
 InstanceLockResult takeInstanceLock(QLockFile &lock, const QString &lockPath, QString *error)
@@ -123,10 +245,51 @@ InstanceLockResult takeInstanceLock(QLockFile &lock, const QString &lockPath, QS
         return InstanceLockResult::Failed;
     if (lock.tryLock(app::lockAttemptMs))
         return InstanceLockResult::Taken;
-    if (lock.error() == QLockFile::LockFailedError)
-        return InstanceLockResult::HeldByAnother;
+    if (lock.error() == QLockFile::LockFailedError) {
+        switch (examineLockFile(lockPath, error)) {
+        case LeftLock::Held: return InstanceLockResult::HeldByAnother;
+        case LeftLock::CannotTakeOver: return InstanceLockResult::Failed;
+        case LeftLock::None:
+        case LeftLock::MayTakeOver:
+            // Its holder let go a moment ago, or another start was taking
+            // it over: once more, as the lock would have.
+            if (lock.tryLock(app::lockAttemptMs))
+                return InstanceLockResult::Taken;
+            if (lock.error() == QLockFile::LockFailedError)
+                return InstanceLockResult::HeldByAnother;
+            break;
+        }
+    }
     setError(error, cannotWrite(QFileInfo(lockPath).path(), whyTheLockFailed(lockPath)));
     return InstanceLockResult::Failed;
+}
+
+DataFolderState makeDataFolder(const QString &dataRoot, QString *error)
+{
+    const QByteArray native = QFile::encodeName(dataRoot);
+    struct stat st;
+    const bool existed = ::stat(native.constData(), &st) == 0;
+    if (existed && !S_ISDIR(st.st_mode)) {
+        setError(error, notAFolder(dataRoot, st.st_mode));
+        return DataFolderState::CannotCreate;
+    }
+    int reason = 0;
+    if (makePrivateFolder(dataRoot, &reason))
+        return DataFolderState::Usable;
+    if (!existed) {
+        const QString folder = nearestExisting(dataRoot);
+        setError(error, cannotBeMade(dataRoot, folder.isEmpty() ? dataRoot : folder, systemReason(reason)));
+        return DataFolderState::CannotCreate;
+    }
+    setError(error, cannotBePrivate(dataRoot, st.st_uid, systemReason(reason)));
+    return DataFolderState::CannotMakePrivate;
+}
+
+QString dataFolderFailureText(DataFolderState state, const QString &error)
+{
+    const QString &first =
+        state == DataFolderState::CannotCreate ? app::dataFolderCreateErrorText : app::dataFolderErrorText;
+    return first + QStringLiteral("\n\n") + error;
 }
 
 DataFolderState inspectDataFolder(const QString &dataRoot, QString *error)
@@ -138,11 +301,22 @@ DataFolderState inspectDataFolder(const QString &dataRoot, QString *error)
         const QString reason = folder.isEmpty() ? systemReason(ENOENT) : whyNoFileFits(folder);
         if (reason.isEmpty())
             return DataFolderState::Usable;
-        setError(error,
-                 QString::fromUtf8("The data folder %1 cannot be made in %2: %3.").arg(dataRoot, folder, reason));
+        setError(error, cannotBeMade(dataRoot, folder, reason));
         return DataFolderState::CannotCreate;
     }
+    if (!S_ISDIR(st.st_mode)) {
+        setError(error, notAFolder(dataRoot, st.st_mode));
+        return DataFolderState::CannotCreate;
+    }
+    // Start-up narrows a folder with a wider mode: asked here with the mode
+    // it has, which the system checks alike and changes nothing.
+    if ((st.st_mode & 07777) != 0700 && ::chmod(QFile::encodeName(dataRoot).constData(), st.st_mode & 07777) != 0) {
+        setError(error, cannotBePrivate(dataRoot, st.st_uid, systemReason(errno)));
+        return DataFolderState::CannotMakePrivate;
+    }
     if (!lockNameIsFree(lockPath, error))
+        return DataFolderState::CannotLock;
+    if (examineLockFile(lockPath, error) == LeftLock::CannotTakeOver)
         return DataFolderState::CannotLock;
     const QString reason = whyNoFileFits(dataRoot);
     if (reason.isEmpty())

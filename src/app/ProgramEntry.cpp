@@ -7,6 +7,7 @@
 #include "app/StartupProbe.h"
 #include "device/VornProbe.h"
 #include "knowledge/KnowledgeBaseSchema.h"
+#include "platform/CoreDumps.h"
 #include "platform/LogFormat.h"
 #include "storage/AppConfigStore.h"
 #include "storage/Branding.h"
@@ -54,6 +55,9 @@ void applyApplicationIdentity()
 
 int failWithBox(QMessageBox::Icon icon, const QString &title, const QString &text, int exitCode)
 {
+    // Said on the terminal too, for whoever started the program from one
+    // and for the session's log.
+    std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
     if (icon == QMessageBox::Critical)
         QMessageBox::critical(nullptr, title, text);
     else
@@ -100,16 +104,19 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
 {
     application.setStyleSheet(baseApplicationStyleSheet());
 
-    // Client data lives here: new folders are owner-only from the start.
+    // Client data lives here: new folders are owner-only from the start, and
+    // one that was not is narrowed.
     const QString dataRoot = dataRootPath();
-    if (dataRoot.isEmpty() || !makePrivateFolder(dataRoot))
-        return failWithBox(QMessageBox::Critical, QStringLiteral("Storage Error"), app::dataFolderCreateErrorText,
-                           app::exitFailure);
+    QString error;
+    const DataFolderState dataFolder = makeDataFolder(dataRoot, &error);
+    if (dataFolder != DataFolderState::Usable)
+        return failWithBox(QMessageBox::Critical, QStringLiteral("Storage Error"),
+                           dataFolderFailureText(dataFolder, error), app::exitStorageFailure);
 
     const QString lockPath = QDir(dataRoot).filePath(app::lockFileName);
     QLockFile instanceLock(lockPath);
     instanceLock.setStaleLockTime(app::lockStaleMs);
-    QString error;
+    error.clear();
     switch (takeInstanceLock(instanceLock, lockPath, &error)) {
     case InstanceLockResult::Taken: break;
     case InstanceLockResult::HeldByAnother:
@@ -119,7 +126,7 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
             app::exitAlreadyRunning);
     case InstanceLockResult::Failed:
         return failWithBox(QMessageBox::Critical, QStringLiteral("Storage Error"),
-                           withErrorText(app::dataFolderErrorText, error), app::exitStorageFailure);
+                           dataFolderFailureText(DataFolderState::CannotLock, error), app::exitStorageFailure);
     }
 
     error.clear();
@@ -186,6 +193,9 @@ int runVornexa(int argc, char **argv)
 {
     QElapsedTimer sinceEntry;
     sinceEntry.start();
+    // Before any client data or secret is read: a crash leaves no core file.
+    if (!keepOutOfCoreDumps())
+        std::fprintf(stderr, "Core dumps could not be turned off for this process.\n");
     // Before anything is created: the lock, the settings, the caches and
     // every export are owner-only whatever umask the program was started
     // with.

@@ -55,11 +55,9 @@ void addDataFolderCheck(QJsonObject &report)
 {
     QString error;
     const DataFolderState state = inspectDataFolder(dataRootPath(), &error);
-    QString detail = QStringLiteral("The data folder can take the single-instance lock, or can be made");
-    if (state == DataFolderState::CannotCreate)
-        detail = withErrorText(app::dataFolderCreateErrorText, error);
-    else if (state == DataFolderState::CannotLock)
-        detail = withErrorText(app::dataFolderErrorText, error);
+    const QString detail = state == DataFolderState::Usable
+                               ? QStringLiteral("The data folder can take the single-instance lock, or can be made")
+                               : dataFolderFailureText(state, error);
     addRuntimeCheck(report, app::dataFolderCheckName, state == DataFolderState::Usable, detail);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/PlatformConstants.h"
 #include "platform/PlatformLogging.h"
 #include "platform/PrivateFolders.h"
+#include "platform/UnfinishedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,11 +164,11 @@ int readKey(const QByteArray &path, Key *key, QString *error)
     return 0;
 }
 
-// The temporary name a new key is written under before it is put in place:
-// the key's name, a dot and what mkostemp() puts for "XXXXXX" (six letters
-// or digits).
-constexpr char kKeyTemplateSuffix[] = ".XXXXXX";
-constexpr char kKeyTemporaryPattern[] = "^%1\\.[A-Za-z0-9]{6}$";
+// What an older version named the temporary file of a key creation: the
+// key's name, a dot and what mkostemp() puts for "XXXXXX". A person's copy
+// ("data-protection.key.backup", "data-protection.key.copy01") has the same
+// shape, so such files are only logged, never removed.
+constexpr char kOlderTemporaryPattern[] = "^%1\\.[A-Za-z0-9]{6}$";
 
 // A lock on the key folder: shared while a key is being made, exclusive
 // while unplaced temporary keys are cleared, so the clearing never takes
@@ -201,9 +202,12 @@ private:
     bool m_held = false;
 };
 
-// Creates the key once. A fresh key goes to a private temporary file that is
-// then hard-linked to the final name; link() never replaces an existing file,
-// so of two racing processes one key wins and both read that one back.
+// Creates the key once. A fresh key is written to a private file without a
+// name (or, where the file system has no such files, under a name only this
+// program makes) and then given the key's name; that never replaces an
+// existing file, so of two racing processes one key wins and both read that
+// one back. A creation killed half-way leaves no file at all, or at most
+// one under the program's own name.
 bool createKey(const QString &keyPath, QString *error)
 {
     const QString folder = QFileInfo(keyPath).absolutePath();
@@ -212,38 +216,33 @@ bool createKey(const QString &keyPath, QString *error)
         return false;
     }
     // Without the lock the key is still made; only the clearing of
-    // leftovers could then meet its temporary file.
+    // leftovers could then meet its unfinished file.
     const KeyFolderLock creating(folder, LOCK_SH);
 
     Key fresh;
     randombytes_buf(fresh.bytes, kKeyBytes);
 
-    QByteArray tempPath = QFile::encodeName(keyPath) + kKeyTemplateSuffix;
-    const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC); // created 0600
-    if (fd < 0) {
-        setError(error, QString::fromUtf8("Cannot create the data protection key: %1").arg(systemError(errno)));
+    UnfinishedFile file;
+    int systemErrno = 0;
+    if (!file.open(keyPath, &systemErrno)) {
+        setError(error, QString::fromUtf8("Cannot create the data protection key: %1").arg(systemError(systemErrno)));
         return false;
     }
-    ::fchmod(fd, 0600);
-    const bool written = writeAll(fd, fresh.bytes, kKeyBytes) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    ::close(fd);
-    if (!written) {
-        ::unlink(tempPath.constData());
-        setError(error, QString::fromUtf8("Cannot write the data protection key: %1").arg(systemError(writeErrno)));
+    if (!writeAll(file.descriptor(), fresh.bytes, kKeyBytes) || ::fsync(file.descriptor()) != 0) {
+        systemErrno = errno;
+        file.discard();
+        setError(error, QString::fromUtf8("Cannot write the data protection key: %1").arg(systemError(systemErrno)));
         return false;
     }
-    const int linked = ::link(tempPath.constData(), QFile::encodeName(keyPath).constData());
-    const int linkErrno = errno;
-    ::unlink(tempPath.constData());
-    if (linked != 0 && linkErrno != EEXIST) {
-        setError(error, QString::fromUtf8("Cannot store the data protection key: %1").arg(systemError(linkErrno)));
+    const bool placed = file.placeAsNew(keyPath, &systemErrno);
+    if (!placed && systemErrno != EEXIST) {
+        setError(error, QString::fromUtf8("Cannot store the data protection key: %1").arg(systemError(systemErrno)));
         return false;
     }
     // The key's bytes are on the disk; its name is only there once the
     // folder is. Without it a power loss could lose the key while files
     // encrypted with it survive.
-    if (linked == 0 && !syncFolder(folder))
+    if (placed && !syncFolder(folder))
         qCWarning(lcPlatform, "Could not sync the key folder %s", qPrintable(folder));
     return true;
 }
@@ -321,21 +320,35 @@ QStringList DataProtection::clearUnplacedKeys()
         return {};
     const KeyFolderLock clearing(folder, LOCK_EX | LOCK_NB);
     if (!clearing.held())
-        return {}; // a key is being made now: its temporary file is not a leftover
-    const QRegularExpression temporaryName(
-        QString::fromLatin1(kKeyTemporaryPattern).arg(QRegularExpression::escape(key.fileName())));
+        return {}; // a key is being made now: its unfinished file is not a leftover
+    const QRegularExpression olderTemporaryName(
+        QString::fromLatin1(kOlderTemporaryPattern).arg(QRegularExpression::escape(key.fileName())));
     QStringList removed;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        if (!temporaryName.match(name).hasMatch())
+        const QString path = folder + QLatin1Char('/') + name;
+        if (UnfinishedFile::fileOfUnfinishedWrite(name) != key.fileName()) {
+            if (olderTemporaryName.match(name).hasMatch())
+                qCInfo(lcDataProtection).noquote()
+                    << QString::fromUtf8("Left %1 as it is: it may be a copy of a key kept by hand.").arg(path);
             continue;
+        }
         // Only a regular file of this user: a link is not followed, and
         // another user's file is not ours to remove.
-        const QString path = folder + QLatin1Char('/') + name;
         const QByteArray native = QFile::encodeName(path);
         struct stat st;
         if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || !ownedByThisUser(st.st_uid))
             continue;
+        // A whole key with no other name may be the only copy of a key:
+        // it stays. One that is not whole never was a key, and one with
+        // another name (the key file it became) is not the only copy.
+        if (st.st_size == off_t(kKeyBytes) && st.st_nlink < 2) {
+            qCWarning(lcDataProtection).noquote()
+                << QString::fromUtf8("Left %1 as it is: a key creation did not finish, and it may be the only copy "
+                                     "of a data protection key.")
+                       .arg(path);
+            continue;
+        }
         if (::unlink(native.constData()) != 0) {
             qCWarning(lcDataProtection).noquote()
                 << QString::fromUtf8("Could not remove the unplaced temporary key %1: %2")

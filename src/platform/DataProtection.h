@@ -28,11 +28,14 @@ public:
     // (not a regular file, another user's file, damaged). Lets a caller name
     // the reason behind a failed protect or unprotect.
     static QString keyFileProblem();
-    // Removes the temporary keys a key creation killed before it finished
-    // left beside the key file (the key's name and six letters or digits),
-    // each logged; returns their paths. Nothing else is touched, and
-    // nothing while a key is being made in another process. Such a file
-    // was either never put in place or is a second name of the placed key.
+    // Removes the unfinished files a key creation killed before it finished
+    // left beside the key file (under the name only this program makes,
+    // UnfinishedFile), each logged; returns their paths. Only a file that
+    // cannot be the only copy of a key goes: one that is not a whole key,
+    // or one that has another name too (the key file it became). Nothing
+    // else is touched (a person's "data-protection.key.backup" stays, and
+    // the older shape of such names is only logged), and nothing while a
+    // key is being made in another process.
     static QStringList clearUnplacedKeys();
 
     // Whether a file owned by ownerId counts as this user's. The default

@@ -13,11 +13,13 @@
 namespace {
 
 // Creates the missing folders of path, each 0700; true when path then is a
-// folder, with its stat in st.
-bool createMissingFolders(const QString &path, struct stat *st)
+// folder, with its stat in st. systemError receives why not.
+bool createMissingFolders(const QString &path, struct stat *st, int *systemError)
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        *systemError = ENOENT;
         return false;
+    }
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QStringList parts = absolute.split(QLatin1Char('/'));
     QString current;
@@ -28,13 +30,24 @@ bool createMissingFolders(const QString &path, struct stat *st)
         const QByteArray native = QFile::encodeName(current);
         if (::mkdir(native.constData(), 0700) == 0) {
             // mkdir applies the umask; set the mode exactly.
-            if (::chmod(native.constData(), 0700) != 0)
+            if (::chmod(native.constData(), 0700) != 0) {
+                *systemError = errno;
                 return false;
+            }
         } else if (errno != EEXIST) {
+            *systemError = errno;
             return false;
         }
     }
-    return ::stat(QFile::encodeName(absolute).constData(), st) == 0 && S_ISDIR(st->st_mode);
+    if (::stat(QFile::encodeName(absolute).constData(), st) != 0) {
+        *systemError = errno;
+        return false;
+    }
+    if (!S_ISDIR(st->st_mode)) {
+        *systemError = ENOTDIR;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -42,7 +55,8 @@ bool createMissingFolders(const QString &path, struct stat *st)
 bool makeMissingFoldersPrivate(const QString &path)
 {
     struct stat st;
-    return createMissingFolders(path, &st);
+    int systemError = 0;
+    return createMissingFolders(path, &st, &systemError);
 }
 
 void keepNewFilesPrivate()
@@ -50,16 +64,23 @@ void keepNewFilesPrivate()
     ::umask(077);
 }
 
-bool makePrivateFolder(const QString &path)
+bool makePrivateFolder(const QString &path, int *systemError)
 {
     struct stat st;
-    if (!createMissingFolders(path, &st))
+    int reason = 0;
+    if (!createMissingFolders(path, &st, &reason)) {
+        if (systemError)
+            *systemError = reason;
         return false;
+    }
     const QByteArray native = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     // A folder that existed with group or other access is narrowed too:
     // what goes in it must not depend on how it was made.
-    if ((st.st_mode & 07777) != 0700 && ::chmod(native.constData(), 0700) != 0)
+    if ((st.st_mode & 07777) != 0700 && ::chmod(native.constData(), 0700) != 0) {
+        if (systemError)
+            *systemError = errno;
         return false;
+    }
     return true;
 }
 

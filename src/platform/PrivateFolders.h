@@ -7,8 +7,9 @@
 // Creates path with every missing parent, each new folder mode 0700 whatever
 // the umask, and narrows path itself to 0700 even when it existed before.
 // Parents that existed keep the mode their owner gave them. False when a
-// folder cannot be created, path is not a folder, or it cannot be narrowed.
-bool makePrivateFolder(const QString &path);
+// folder cannot be created, path is not a folder, or it cannot be narrowed;
+// systemError (when given) then receives the system's error number.
+bool makePrivateFolder(const QString &path, int *systemError = nullptr);
 
 // For a folder the operator chose (an export target): creates path with
 // every missing parent, each new folder 0700 whatever the umask, and leaves

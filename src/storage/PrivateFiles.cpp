@@ -3,9 +3,9 @@
 #include "storage/StorageConstants.h"
 #include "storage/StorageLogging.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "platform/UnfinishedFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -16,26 +16,43 @@
 
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-// The reason for a failed write. Qt reports a short write without any error
-// and forgets a failed flush's reason once the file is closed ("Unknown
-// error"), so the system's own error number is the better witness.
-QString failureReason(const QFileDevice &file, int systemErrno)
-{
-    if (systemErrno != 0)
-        return QString::fromLocal8Bit(std::strerror(systemErrno));
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    return QString::fromUtf8(storage::kMsgIncompleteWrite);
-}
-
 // Callers keep their own failure text and often have no place for the
 // system's reason: the log keeps it, with the file's name.
 void logFailedWrite(const QString &path, const QString &reason)
 {
     qCWarning(lcPrivateFiles).noquote() << QStringLiteral("Could not write %1 (%2); the previous file is kept.")
                                                .arg(QFileInfo(path).fileName(), reason);
+}
+
+// The file a save to path replaces: the target of a symbolic link at
+// path, as an atomic save has always written through one.
+QString replacedFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? info.symLinkTarget() : target;
+}
+
+// Writes all of size bytes; false with errno set when a write failed.
+bool writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
 }
 
 } // namespace
@@ -51,23 +68,36 @@ PrivateCommitResult commitPrivateFileWith(const QString &path,
                                           const std::function<bool(const PrivateFileAppend &append)> &produce,
                                           const std::function<bool()> &beforeCommit, QString *errorString)
 {
-    QSaveFile file(path);
-    // Unbuffered: each piece goes to the system as it is, without a copy.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        logFailedWrite(path, file.errorString());
+    const auto openFailed = [&](int systemErrno) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(systemErrno));
+        logFailedWrite(path, reason);
         if (errorString)
-            *errorString = file.errorString();
+            *errorString = reason;
         return PrivateCommitResult::OpenFailed;
+    };
+    const QString target = replacedFile(path);
+    const QByteArray nativeTarget = QFile::encodeName(target);
+    struct stat existing;
+    if (::stat(nativeTarget.constData(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode))
+            return openFailed(EISDIR);
+        // Asked as the save file always asked it (with the real user's
+        // rights): a file its owner made read-only is not replaced.
+        if (::access(nativeTarget.constData(), W_OK) != 0)
+            return openFailed(errno);
     }
-    // The temporary file is narrowed before any content reaches it.
-    file.setPermissions(kOwnerReadWrite);
-    bool writeFailed = false;
+    // The new content is written under no name, or one only this program
+    // makes, and replaces the target only when whole: a killed save leaves
+    // the previous file, and nothing a person could take for a copy of it.
+    UnfinishedFile file;
     int systemErrno = 0;
+    if (!file.open(target, &systemErrno))
+        return openFailed(systemErrno);
+    bool writeFailed = false;
     const PrivateFileAppend append = [&](const char *data, qint64 size) {
         if (writeFailed)
             return false;
-        errno = 0;
-        if (file.write(data, size) != size) {
+        if (!writeAll(file.descriptor(), data, size)) {
             writeFailed = true;
             systemErrno = errno;
         }
@@ -75,32 +105,30 @@ PrivateCommitResult commitPrivateFileWith(const QString &path,
     };
     bool declined = !produce(append) && !writeFailed;
     bool ok = !declined && !writeFailed;
-    // Qt's commit can miss an error from the last buffered bytes: flush first.
-    if (ok) {
-        errno = 0;
-        ok = file.flush() && file.error() == QFileDevice::NoError;
-        systemErrno = ok ? 0 : errno;
+    // On the disk before it takes the file's name, so a power loss never
+    // leaves the name on a file without its content. A file system that
+    // cannot sync (EINVAL) has nothing to lose here.
+    if (ok && ::fdatasync(file.descriptor()) != 0 && errno != EINVAL) {
+        systemErrno = errno;
+        ok = false;
     }
     if (ok && beforeCommit && !beforeCommit()) {
         declined = true;
         ok = false;
     }
-    if (ok) {
-        errno = 0;
-        ok = file.commit();
-        systemErrno = ok ? 0 : errno;
-    }
+    if (ok)
+        ok = file.replace(target, &systemErrno);
     if (!ok) {
         if (!declined) {
-            const QString reason = failureReason(file, systemErrno);
+            const QString reason = systemErrno != 0 ? QString::fromLocal8Bit(std::strerror(systemErrno))
+                                                    : QString::fromUtf8(storage::kMsgIncompleteWrite);
             logFailedWrite(path, reason);
             if (errorString)
                 *errorString = reason;
         }
-        file.cancelWriting();
+        file.discard();
         return PrivateCommitResult::WriteFailed;
     }
-    QFile::setPermissions(path, kOwnerReadWrite);
     return PrivateCommitResult::Committed;
 }
 

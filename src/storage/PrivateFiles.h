@@ -8,9 +8,12 @@
 #include <functional>
 
 // Owner-only folders and files. Folders come from makePrivateFolder (0700);
-// files are committed through a save file whose temporary file is made
-// owner-only before a single byte is written, so neither the temporary nor
-// the committed file is ever readable by anyone else.
+// files are committed through an UnfinishedFile (platform/UnfinishedFile.h)
+// made owner-only before a single byte is written, so neither the new
+// content nor the committed file is ever readable by anyone else. Until it
+// replaces its file the new content has no name, or one only this program
+// makes, so a save killed half-way leaves nothing a person could take for
+// a file of their own, and the start-up sweep removes only such names.
 
 enum class PrivateCommitResult { Committed, OpenFailed, WriteFailed };
 

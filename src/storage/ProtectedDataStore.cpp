@@ -787,10 +787,13 @@ bool prepareProtectedStorageFrom(const QStringList &legacyFolders, QString *erro
 {
     QMutexLocker lock(&protectedStoreMutex());
     const QString root = dataRootPath();
-    if (!ensureDataDirectory(root, error) || !ensureDataDirectory(root + QLatin1String(kBackupsFolderName), error))
+    if (!ensureDataDirectory(root, error))
         return false;
-    // Before the migration, which may protect and so make a key.
+    // Before the migration, which may protect and so make a key, and before
+    // anything is made: a start refused for a lost key changes nothing.
     if (!checkKeyAgainstStoredData(root, error))
+        return false;
+    if (!ensureDataDirectory(root + QLatin1String(kBackupsFolderName), error))
         return false;
 
     for (const char *legacyName : kLegacyDataFiles) {

@@ -82,9 +82,10 @@ bool prepareProtectedStorage(QString *error = nullptr);
 // True when the data root holds no protected envelope (in its data files or
 // backups), or when this user's key opens one of them. False, naming the
 // key's path, a stored file and what is wrong, when the key is missing,
-// unusable or another key's; while the key is missing a file that cannot
-// be read counts as protected, and so does a folder (the data root or its
-// backups) that cannot be listed or belongs to another user, named. Each
+// unusable or another key's; while the key is missing an envelope or a
+// file that cannot be read anywhere under the data root counts as
+// protected, and so does a folder there (at any depth) that cannot be
+// listed or belongs to another user, named. Each
 // file is classified from its head (whatever comes before its brace),
 // smallest first, and the check ends at the first envelope the key opens.
 // False too, naming it, when anything but a regular file or folder has a

@@ -54,9 +54,6 @@ inline constexpr int kMaxJsonNesting = 1024;
 inline constexpr char kBackupStampPattern[] = "^\\d{8}-\\d{6}-\\d{3}(?:-(\\d{1,9}))?$";
 // The ending of a data file's name in the data root.
 inline constexpr char kDataFileSuffix[] = ".json";
-// What an atomic save (QSaveFile) names its copy while it writes: the
-// file's name, a dot and this many letters (A-Z, a-z).
-inline constexpr int kSaveTemporaryLetters = 6;
 
 // Configuration file.
 inline constexpr char kConfigFileName[] = "/config.json";

@@ -57,8 +57,9 @@ struct StoredListing
 };
 
 // Adds the regular files of one folder; a folder that is not there holds
-// nothing.
-void listFolder(const QString &folder, StoredListing *listing)
+// nothing. subfolders (when given) receives the folders in it (not the
+// links to folders).
+void listFolder(const QString &folder, StoredListing *listing, QStringList *subfolders = nullptr)
 {
     const QByteArray native = QFile::encodeName(folder);
     struct stat st;
@@ -87,20 +88,50 @@ void listFolder(const QString &folder, StoredListing *listing)
             break;
         }
         struct stat file;
-        if (::fstatat(::dirfd(dir), entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode))
-            listing->files.push_back(
-                {folder + QLatin1Char('/') + QFile::decodeName(entry->d_name), qint64(file.st_size)});
+        if (::fstatat(::dirfd(dir), entry->d_name, &file, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QString path = folder + QLatin1Char('/') + QFile::decodeName(entry->d_name);
+        if (S_ISREG(file.st_mode))
+            listing->files.push_back({path, qint64(file.st_size)});
+        else if (subfolders && S_ISDIR(file.st_mode) && std::strcmp(entry->d_name, ".") != 0
+                 && std::strcmp(entry->d_name, "..") != 0)
+            subfolders->append(path);
     }
     ::closedir(dir);
 }
 
+void sortSmallestFirst(StoredListing *listing)
+{
+    std::stable_sort(listing->files.begin(), listing->files.end(),
+                     [](const StoredFile &a, const StoredFile &b) { return a.size < b.size; });
+}
+
+// The files the key is checked against: the data files and their backups.
 StoredListing storedFiles(const QString &root)
 {
     StoredListing listing;
     for (const QString &folder : {root, root + QLatin1String(kBackupsFolderName)})
         listFolder(folder, &listing);
-    std::stable_sort(listing.files.begin(), listing.files.end(),
-                     [](const StoredFile &a, const StoredFile &b) { return a.size < b.size; });
+    sortSmallestFirst(&listing);
+    return listing;
+}
+
+// Everything under the data root, each folder at any depth (links are not
+// followed): while the key is missing, protected data anywhere there (a
+// "restored" folder of a restore, a copy kept by hand) forbids a new key,
+// and so does a folder there that cannot be listed or belongs to another
+// user.
+StoredListing everythingStored(const QString &root)
+{
+    StoredListing listing;
+    QStringList folders{root};
+    while (!folders.isEmpty()) {
+        const QString folder = folders.takeFirst();
+        QStringList subfolders;
+        listFolder(folder, &listing, &subfolders);
+        folders += subfolders;
+    }
+    sortSmallestFirst(&listing);
     return listing;
 }
 
@@ -200,9 +231,9 @@ bool checkKeyAgainstStoredData(const QString &root, QString *error)
 {
     if (!storedEntriesAreFiles(root, error))
         return false;
-    const StoredListing listing = storedFiles(root);
     if (keyFileMissing())
-        return !possiblyProtectedData(listing, error);
+        return !possiblyProtectedData(everythingStored(root), error);
+    const StoredListing listing = storedFiles(root);
     const QString problem = DataProtection::keyFileProblem();
     // One envelope the key opens is enough; a damaged one does not decide.
     QString reason;
@@ -242,5 +273,5 @@ bool mayProtect(const QString &root, QString *error)
 {
     if (!keyFileMissing())
         return true; // a key that cannot be used fails the protection itself
-    return !possiblyProtectedData(storedFiles(root), error);
+    return !possiblyProtectedData(everythingStored(root), error);
 }

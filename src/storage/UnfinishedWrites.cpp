@@ -1,14 +1,18 @@
 #include "storage/UnfinishedWrites.h"
 
 #include "platform/DataProtection.h"
+#include "platform/UnfinishedFile.h"
 #include "storage/AppConfigStore.h"
 #include "storage/ProtectedDataStore.h"
+#include "storage/ProtectedEnvelope.h"
+#include "storage/RegularDataFile.h"
 #include "storage/StorageConstants.h"
 #include "storage/StorageLogging.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -21,20 +25,12 @@ namespace {
 
 using namespace storage;
 
-// The file a temporary copy belongs to: its name without the dot and the
-// six letters the atomic save puts after it; empty for any other name.
-QString ownerOfCopy(const QString &name)
-{
-    const int ownerLength = name.size() - kSaveTemporaryLetters - 1;
-    if (ownerLength < 1 || name.at(ownerLength) != QLatin1Char('.'))
-        return {};
-    for (int i = ownerLength + 1; i < name.size(); ++i) {
-        const ushort c = name.at(i).unicode();
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-            return {};
-    }
-    return name.left(ownerLength);
-}
+// How an older version named the copy its save wrote (the file's name, a
+// dot and six letters). A person's "clients.json.backup" has that shape
+// too, so such a file is never removed: it is only logged.
+constexpr char kOlderCopyPattern[] = "^(.+)\\.[A-Za-z]{6}$";
+// A backup's name: the data file's base, a dot, its stamp, ".json".
+constexpr char kBackupNamePattern[] = "^(.+)\\.\\d{8}-\\d{6}-\\d{3}(?:-\\d{1,9})?\\.json$";
 
 bool ownRegularFile(const QString &path)
 {
@@ -42,28 +38,83 @@ bool ownRegularFile(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
-// Removes the copies beside the files of folder whose names accepted
-// takes, each once opens says its file opens.
-QStringList clearCopiesIn(const QString &folder, const std::function<bool(const QString &owner)> &accepted,
-                          const std::function<bool(const QString &owner)> &opens)
+// Whether the file at path is an envelope of this store that this user's
+// key opens whole.
+bool wholeEnvelope(const QString &path)
 {
+    QFile file;
+    if (openRegularFile(path, &file, nullptr) != StoredOpen::Opened)
+        return false;
+    const ParsedStore parsed = classifyStoredBytes(file.readAll());
+    return parsed.form == StoredForm::Envelope && parsed.blobDecoded && DataProtection::verify(parsed.blob);
+}
+
+bool headIsEnvelope(const QString &path)
+{
+    QFile file;
+    if (openRegularFile(path, &file, nullptr) != StoredOpen::Opened)
+        return false;
+    return classifyStoredHead([&file](char *data, qint64 size) { return file.read(data, size); })
+           == StoredHead::Envelope;
+}
+
+// Whether an unfinished copy of a data file may go: the data file opens as
+// the store reads it (plain JSON, or an envelope this user's key opens),
+// and the copy does not hold more than it. A data file that is missing or
+// does not open, or one that is plain (emptied, replaced by hand) while
+// the copy is a whole envelope, keeps its copy: it may be all that is left.
+bool dataFileCopyMayGo(const QString &dataFile, const QString &copy, QString *why)
+{
+    if (loadProtectedText(dataFile).isEmpty()) {
+        *why = QStringLiteral("%1 does not open, so this may be all that is left of it").arg(dataFile);
+        return false;
+    }
+    if (!headIsEnvelope(dataRootPath() + QLatin1Char('/') + dataFile) && wholeEnvelope(copy)) {
+        *why = QStringLiteral("it holds protected data where %1 holds plain text").arg(dataFile);
+        return false;
+    }
+    return true;
+}
+
+// Removes the unfinished writes in folder that only this program names:
+// fileOf gives the data file a name's copy belongs to (empty: not one of
+// this folder's), mayGo whether it may go. Copies under the older names
+// are logged and left.
+QStringList clearCopiesIn(const QString &folder, const std::function<QString(const QString &name)> &fileOf,
+                          const std::function<bool(const QString &file, const QString &copy, QString *why)> &mayGo)
+{
+    static const QRegularExpression olderCopy(QString::fromLatin1(kOlderCopyPattern));
     QStringList removed;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        const QString owner = ownerOfCopy(name);
-        if (owner.isEmpty() || !accepted(owner))
-            continue;
         const QString path = folder + QLatin1Char('/') + name;
-        if (!ownRegularFile(path) || !opens(owner))
+        const QString written = UnfinishedFile::fileOfUnfinishedWrite(name);
+        const QString file = written.isEmpty() ? QString() : fileOf(written);
+        if (file.isEmpty()) {
+            const QRegularExpressionMatch older = olderCopy.match(name);
+            if (written.isEmpty() && older.hasMatch() && !fileOf(older.captured(1)).isEmpty())
+                qCInfo(lcPrivateFiles).noquote()
+                    << QStringLiteral("Left %1 as it is: it may be a copy of %2 kept by hand, or what a save of an "
+                                      "older version left.")
+                           .arg(name, older.captured(1));
             continue;
+        }
+        if (!ownRegularFile(path))
+            continue;
+        QString why;
+        if (!mayGo(file, path, &why)) {
+            qCWarning(lcPrivateFiles).noquote()
+                << QStringLiteral("Left %1 as it is, although a save that did not finish wrote it: %2.").arg(name, why);
+            continue;
+        }
         if (::unlink(QFile::encodeName(path).constData()) != 0) {
             qCWarning(lcPrivateFiles).noquote() << QStringLiteral("Could not remove %1, left beside %2 by a save that "
                                                                   "did not finish (%3).")
-                                                       .arg(name, owner, QString::fromLocal8Bit(std::strerror(errno)));
+                                                       .arg(name, file, QString::fromLocal8Bit(std::strerror(errno)));
             continue;
         }
         qCInfo(lcPrivateFiles).noquote()
-            << QStringLiteral("Removed %1, left beside %2 by a save that did not finish.").arg(name, owner);
+            << QStringLiteral("Removed %1, left beside %2 by a save that did not finish.").arg(name, file);
         removed.append(path);
     }
     return removed;
@@ -76,19 +127,35 @@ QStringList clearUnfinishedWrites()
     // The key first: a temporary key is never needed once start-up has
     // checked the key against the stored data.
     QStringList removed = DataProtection::clearUnplacedKeys();
-    // A data file opens when the store reads it whole: plain JSON, or an
-    // envelope this user's key opens. Until then its copy may be all
-    // that is left of it, and stays.
+    const QString root = dataRootPath();
+    const auto dataFile = [](const QString &name) {
+        return name.endsWith(QLatin1String(kDataFileSuffix)) ? name : QString();
+    };
+    removed += clearCopiesIn(root, dataFile, dataFileCopyMayGo);
+    // A backup being written is a copy of its data file as it still is.
     removed += clearCopiesIn(
-        dataRootPath(), [](const QString &owner) { return owner.endsWith(QLatin1String(kDataFileSuffix)); },
-        [](const QString &owner) { return !loadProtectedText(owner).isEmpty(); });
+        root + QLatin1String(kBackupsFolderName),
+        [](const QString &name) {
+            static const QRegularExpression backup(QString::fromLatin1(kBackupNamePattern));
+            const QRegularExpressionMatch match = backup.match(name);
+            return match.hasMatch() ? match.captured(1) + QLatin1String(kDataFileSuffix) : QString();
+        },
+        [](const QString &file, const QString &, QString *why) {
+            if (!loadProtectedText(file).isEmpty())
+                return true;
+            *why = QStringLiteral("%1 does not open, so this may be all that is left of it").arg(file);
+            return false;
+        });
     const QFileInfo config(appConfigFilePath());
     removed += clearCopiesIn(
-        config.absolutePath(), [&config](const QString &owner) { return owner == config.fileName(); },
-        [&config](const QString &) {
+        config.absolutePath(), [&config](const QString &name) { return name == config.fileName() ? name : QString(); },
+        [&config](const QString &, const QString &, QString *why) {
             QString error;
             readJsonObjectFile(config.absoluteFilePath(), &error);
-            return error.isEmpty();
+            if (error.isEmpty())
+                return true;
+            *why = QStringLiteral("%1 does not open, so this may be all that is left of it").arg(config.fileName());
+            return false;
         });
     return removed;
 }

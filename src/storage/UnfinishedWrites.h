@@ -3,12 +3,15 @@
 #include <QStringList>
 
 // What a write killed before it finished leaves behind, cleared at
-// start-up once the files it belongs to have opened: a temporary key never
-// put in place beside the key file, and the temporary copy an atomic save
-// leaves beside its file (the file's name, a dot and six letters): beside
-// a data file in the data root, or beside the configuration file. A copy
-// goes only when its file opens as what it is (a data file the store
-// reads, a configuration the settings read); a copy whose file is missing
-// or does not open, a file of another user, a link and any other name are
-// left as they are. Each removal is logged; returns the paths removed.
+// start-up once the files it belongs to have opened: an unfinished key
+// beside the key file (DataProtection::clearUnplacedKeys), and the
+// unfinished copy of a save beside a data file in the data root, a backup
+// in its backups folder, or the configuration file. Only names that this
+// program alone makes are removed (UnfinishedFile): a person's own copies
+// ("config.json.backup", "clients.json.Export") stay whatever letters they
+// carry, and the shape an older version gave its copies ("clients.json."
+// and six letters) is only logged. A copy stays too while its file is
+// missing or does not open, and while it holds protected data where its
+// data file holds plain text; a file of another user and a link are left as
+// they are. Each removal is logged; returns the paths removed.
 QStringList clearUnfinishedWrites();

@@ -15,7 +15,9 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QLockFile>
+#include <QProcess>
 #include <QSqlDatabase>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -161,6 +163,19 @@ void TestRuntimeCheck::theLockIsAlreadyRunningOnlyWhenAnotherInstanceHoldsIt_dat
         << DataFolderState::CannotLock;
     QTest::newRow("no room for the lock file")
         << "full" << InstanceLockResult::Failed << cannotWrite.arg("File too large") << DataFolderState::Usable;
+    // A lock file no running instance holds that the lock cannot take over:
+    // what a killed run as another user (sudo) leaves. Told with the file,
+    // its owner and what to do; one that another user's running instance
+    // holds is still "already running".
+    QTest::newRow("a lock left behind by another user")
+        << "foreign left" << InstanceLockResult::Failed
+        << QStringLiteral("The lock file @ROOT@/Halcyrentix.lock belongs to user id 4242 and no running VORNEXA holds "
+                          "it: it was left behind by a VORNEXA started as that user. VORNEXA cannot take it over "
+                          "(Permission denied). Remove that file as that user or with administrator rights, then "
+                          "start VORNEXA again.")
+        << DataFolderState::CannotLock;
+    QTest::newRow("another user's lock that a running instance holds")
+        << "foreign held" << InstanceLockResult::HeldByAnother << QString() << DataFolderState::Usable;
     // Start-up makes the data root before it takes the lock; the self-check
     // sees that it could be made.
     QTest::newRow("a data root that is gone")
@@ -194,6 +209,22 @@ void TestRuntimeCheck::theLockIsAlreadyRunningOnlyWhenAnotherInstanceHoldsIt()
         QVERIFY(vornexa::test::makeSpecialFileAt("symbolic link", lockPath, home.filePath("pipe")));
     } else if (setting == QLatin1String("read-only")) {
         QVERIFY(::chmod(QFile::encodeName(root).constData(), 0500) == 0);
+    } else if (setting == QLatin1String("foreign held")) {
+        other.reset(new QLockFile(lockPath));
+        QVERIFY(other->tryLock(0));
+    } else if (setting == QLatin1String("foreign left")) {
+        // The lock's own content, naming a process that has ended.
+        QProcess ended;
+        ended.start(QStringLiteral("true"), QStringList());
+        QVERIFY(ended.waitForStarted(10000));
+        const qint64 pid = ended.processId();
+        QVERIFY(ended.waitForFinished(10000));
+        QVERIFY(vornexa::test::writeBytes(lockPath, QByteArray::number(pid) + "\nHalcyrentix\n"
+                                                        + QSysInfo::machineHostName().toUtf8() + '\n'));
+    }
+    if (setting.startsWith(QLatin1String("foreign"))) {
+        QVERIFY(::chown(QFile::encodeName(lockPath).constData(), 4242, 4242) == 0);
+        QVERIFY(::chmod(QFile::encodeName(lockPath).constData(), 0600) == 0);
     }
     const QMap<QString, QByteArray> before = vornexa::test::entriesUnder(home.path());
 
@@ -203,7 +234,7 @@ void TestRuntimeCheck::theLockIsAlreadyRunningOnlyWhenAnotherInstanceHoldsIt()
     {
         vornexa::test::Watchdog watchdog(30000, "the lock meeting " + setting.toStdString());
         std::unique_ptr<vornexa::test::WithoutReadOverride> asAUser;
-        if (setting == QLatin1String("read-only")) {
+        if (setting == QLatin1String("read-only") || setting.startsWith(QLatin1String("foreign"))) {
             asAUser.reset(new vornexa::test::WithoutReadOverride);
             QVERIFY2(asAUser->active(), "could not give up writing files regardless of their mode");
         }

@@ -21,6 +21,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -94,7 +96,8 @@ private Q_SLOTS:
     void protectedDataWithoutItsKeyStopsWithoutMakingOne();
     void aDataFileThatIsNotARegularFileStopsStartUp_data();
     void aDataFileThatIsNotARegularFileStopsStartUp();
-    void leftoversOfKilledWritesAreGoneAfterTheNextStart();
+    void copiesAPersonKeepsSurviveAStart_data();
+    void copiesAPersonKeepsSurviveAStart();
     void storageItCannotUseIsToldByNameAndCause_data();
     void storageItCannotUseIsToldByNameAndCause();
 };
@@ -112,15 +115,17 @@ void TestStartupFailures::failureBox_data()
     QTest::addColumn<QStringList>("environment"); // @HOME@ is the test's home
     QTest::addColumn<QString>("blockingFile");    // a regular file put in the way
     QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("exitCode");
 
+    // The data folder's failures end with the storage status.
     QTest::newRow("data root cannot be created")
         << QStringList{"HALCYRENTIX_DATA_ROOT=@HOME@/plain-file/data"} << "plain-file"
-        << "Storage Error";
+        << "Storage Error" << 4;
     QTest::newRow("configuration folder cannot be created")
         << QStringList{"XDG_CONFIG_HOME=@HOME@/plain-file"} << "plain-file"
-        << "Settings Error";
+        << "Settings Error" << 1;
     QTest::newRow("protected storage cannot be prepared") << QStringList() << "data-root/backups"
-                                                          << "Protected Data Error";
+                                                          << "Protected Data Error" << 1;
 }
 
 void TestStartupFailures::failureBox()
@@ -128,6 +133,7 @@ void TestStartupFailures::failureBox()
     QFETCH(QStringList, environment);
     QFETCH(QString, blockingFile);
     QFETCH(QString, title);
+    QFETCH(int, exitCode);
 
     QTemporaryDir home;
     QVERIFY(QDir().mkpath(QFileInfo(home.filePath(blockingFile)).absolutePath()));
@@ -144,7 +150,7 @@ void TestStartupFailures::failureBox()
     QCOMPARE(QString::fromUtf8(name.standardOutput).trimmed(), title);
     QVERIFY(workstation.acceptBoxAndWait(box));
     QCOMPARE(workstation.process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(workstation.process.exitCode(), 1);
+    QCOMPARE(workstation.process.exitCode(), exitCode);
     QVERIFY(!QFileInfo::exists(home.filePath("data-root/Halcyrentix.lock")));
 }
 
@@ -373,37 +379,100 @@ void TestStartupFailures::aDataFileThatIsNotARegularFileStopsStartUp()
     QVERIFY(!entry.isSymLink() || entry.symLinkTarget() == outside);
 }
 
-// A kill while the key was being made or a file saved leaves a temporary
-// key beside the key file and a temporary copy beside a data file or the
-// configuration: the next start clears them once those files open, and
-// changes nothing else, names that only look alike included.
-void TestStartupFailures::leftoversOfKilledWritesAreGoneAfterTheNextStart()
+// Copies a person keeps beside the program's files, under names that look
+// like what a killed save once left, survive a start byte for byte: the
+// settings saved by hand before an update, a copy of the client list, a
+// copy beside a file the program does not own, copies of the key, the key
+// renamed while its data sits elsewhere (its only copy), and a whole copy
+// of the client list beside a client list emptied to "[]". Beside each of
+// them what killed writes of the program left (an unfinished save beside
+// the report history, an unfinished key cut short) is gone after the start.
+void TestStartupFailures::copiesAPersonKeepsSurviveAStart_data()
 {
+    QTest::addColumn<QString>("copy");  // its place: config/, data/ or keys/ and its name
+    QTest::addColumn<QString>("bytes"); // "config", "clients", "notes", "key", "envelope"
+    QTest::addColumn<QString>("setting");
+
+    QTest::newRow("config.json.backup") << "config/config.json.backup"
+                                        << "config"
+                                        << "";
+    QTest::newRow("clients.json.backup") << "data/clients.json.backup"
+                                         << "clients"
+                                         << "";
+    QTest::newRow("clients.json.Export") << "data/clients.json.Export"
+                                         << "clients"
+                                         << "";
+    QTest::newRow("notes.json.backup beside a file the program does not own") << "data/notes.json.backup"
+                                                                              << "notes"
+                                                                              << "notes.json";
+    QTest::newRow("data-protection.key.backup") << "keys/data-protection.key.backup"
+                                                << "key"
+                                                << "";
+    QTest::newRow("data-protection.key.copy01") << "keys/data-protection.key.copy01"
+                                                << "key"
+                                                << "";
+    QTest::newRow("the key renamed as its only copy") << "keys/data-protection.key.backup"
+                                                      << "key"
+                                                      << "key renamed";
+    QTest::newRow("a whole copy beside clients.json emptied to []") << "data/clients.json.KqWzXy"
+                                                                    << "envelope"
+                                                                    << "clients emptied";
+}
+
+void TestStartupFailures::copiesAPersonKeepsSurviveAStart()
+{
+    QFETCH(QString, copy);
+    QFETCH(QString, bytes);
+    QFETCH(QString, setting);
+
     QTemporaryDir home;
     QString keyPath, configFolder, dataRoot;
+    QByteArray clientsEnvelope;
     {
         const OnHomeOf onHome(home);
         QString error;
         const QJsonDocument history(QJsonArray{QJsonObject{{"name", "MARIA SANTOS"}, {"code", "R-1"}}});
         QVERIFY2(saveProtectedJson(QStringLiteral("report_logs.json"), history, &error), qPrintable(error));
+        clientsEnvelope = protectJsonDocument(QJsonDocument(QJsonArray{QJsonObject{{"name", "MARIA SANTOS"}}}));
         keyPath = DataProtection::keyFilePath();
         configFolder = QFileInfo(appConfigFilePath()).absolutePath();
         dataRoot = dataRootPath();
     }
     const QString keyFolder = QFileInfo(keyPath).absolutePath();
     const QString logs = dataRoot + "/report_logs.json";
-    const QByteArray logsBytes = vornexa::test::readBytes(logs);
     const QByteArray keyBytes = vornexa::test::readBytes(keyPath);
-    QVERIFY(logsBytes.startsWith("{\"_format\""));
     QCOMPARE(keyBytes.size(), 32);
+    const QByteArray configBytes = "{\n    \"font_size\": 12\n}\n";
+    QVERIFY(WorkstationProcess::seedConfig(home, configBytes));
 
-    const QStringList leftovers{keyFolder + "/data-protection.key.Xq3vT9", dataRoot + "/report_logs.json.QwErTy",
-                                configFolder + "/config.json.ZxCvBn"};
-    const QStringList lookAlikes{keyFolder + "/data-protection.key.old", dataRoot + "/report_logs.json.QwErT1",
-                                 dataRoot + "/report_logs.json.bak", dataRoot + "/notes.txt.QwErTy",
-                                 configFolder + "/config.json.ZxCvB"};
-    for (const QString &path : leftovers + lookAlikes)
-        QVERIFY(vornexa::test::writeBytes(path, path.contains("key") ? keyBytes : logsBytes));
+    const QMap<QString, QString> folders{{"config", configFolder}, {"data", dataRoot}, {"keys", keyFolder}};
+    const QString copyPath = folders.value(copy.section('/', 0, 0)) + '/' + copy.section('/', 1);
+    const QMap<QString, QByteArray> contents{{"config", configBytes},
+                                             {"clients", "[{\"name\":\"MARIA SANTOS\",\"code\":\"R-1\"}]"},
+                                             {"notes", "{\"note\":\"call back on Monday\"}"},
+                                             {"key", keyBytes},
+                                             {"envelope", clientsEnvelope}};
+    const QByteArray copyBytes = contents.value(bytes);
+    QVERIFY(vornexa::test::writeBytes(copyPath, copyBytes));
+    if (setting == QLatin1String("notes.json"))
+        QVERIFY(vornexa::test::writeBytes(dataRoot + "/notes.json", contents.value("notes")));
+    if (setting == QLatin1String("clients emptied"))
+        QVERIFY(vornexa::test::writeBytes(dataRoot + "/clients.json", "[]"));
+    if (setting == QLatin1String("key renamed")) {
+        // The data it opens is elsewhere for now (a stick not mounted yet):
+        // nothing in the data root needs the key.
+        QVERIFY(QFile::remove(keyPath));
+        QVERIFY(QFile::remove(logs));
+        QVERIFY(QDir(dataRoot + "/backups").removeRecursively());
+    }
+
+    // What killed writes of the program leave, under its own names.
+    const QString unfinishedSave = dataRoot + "/.report_logs.json.vornexa-unfinished-QwErTy";
+    const QString unfinishedKey = keyFolder + "/.data-protection.key.vornexa-unfinished-Xq3vT9";
+    if (setting != QLatin1String("key renamed"))
+        QVERIFY(vornexa::test::writeBytes(unfinishedSave, vornexa::test::readBytes(logs).left(40)));
+    QVERIFY(vornexa::test::writeBytes(unfinishedKey, keyBytes.left(10)));
+    const QByteArray logsBytes = vornexa::test::readBytes(logs);
 
     WorkstationProcess workstation(home);
     QVERIFY(workstation.waitForStarted());
@@ -411,13 +480,19 @@ void TestStartupFailures::leftoversOfKilledWritesAreGoneAfterTheNextStart()
     workstation.process.terminate();
     QVERIFY(workstation.process.waitForFinished(30000));
 
-    for (const QString &path : leftovers)
-        QVERIFY2(!QFileInfo::exists(path), qPrintable(path + " is still there"));
-    for (const QString &path : lookAlikes)
-        QVERIFY2(QFileInfo::exists(path), qPrintable(path + " was removed"));
+    QCOMPARE(vornexa::test::readBytes(copyPath), copyBytes);
+    QVERIFY2(!QFileInfo::exists(unfinishedSave), "the unfinished save is still there");
+    QVERIFY2(!QFileInfo::exists(unfinishedKey), "the unfinished key is still there");
     QCOMPARE(vornexa::test::readBytes(logs), logsBytes);
-    QCOMPARE(vornexa::test::readBytes(keyPath), keyBytes);
-    QVERIFY(QFileInfo::exists(configFolder + "/config.json"));
+    if (setting == QLatin1String("key renamed")) {
+        QVERIFY2(!QFileInfo::exists(keyPath), "a new key was made beside the renamed one");
+    } else {
+        QCOMPARE(vornexa::test::readBytes(keyPath), keyBytes);
+    }
+    if (setting == QLatin1String("notes.json"))
+        QCOMPARE(vornexa::test::readBytes(dataRoot + "/notes.json"), contents.value("notes"));
+    if (setting == QLatin1String("clients emptied"))
+        QCOMPARE(vornexa::test::readBytes(dataRoot + "/clients.json"), QByteArray("[]"));
 }
 
 // Storage the program cannot use at start-up: a data root on a full file
@@ -466,6 +541,39 @@ void TestStartupFailures::storageItCannotUseIsToldByNameAndCause_data()
         << QStringLiteral("VORNEXA could not initialize its application settings.\n\nThe settings file "
                           "@HOME@/.config/Halcyrentix/Halcyrentix/config.json is a named pipe, not a regular file. It "
                           "was neither read nor changed; move it away so that the settings can be stored there.");
+    // A lock file that a killed run as another user left: no running
+    // instance holds it, and this user cannot take it over.
+    QTest::newRow("a stale lock of another user")
+        << "foreign lock"
+        << "Storage Error" << 4 << "data_folder"
+        << dataFolder
+               + QStringLiteral("The lock file @ROOT@/Halcyrentix.lock belongs to user id 4242 and no running VORNEXA "
+                                "holds it: it was left behind by a VORNEXA started as that user. VORNEXA cannot take "
+                                "it over (Permission denied). Remove that file as that user or with administrator "
+                                "rights, then start VORNEXA again.");
+    // A data root that exists and cannot be made private.
+    QTest::newRow("read-only data root of mode 0755")
+        << "read-only 0755"
+        << "Storage Error" << 4 << "data_folder"
+        << dataFolder
+               + QStringLiteral("The data folder @ROOT@ cannot be made private to its owner alone: Read-only file "
+                                "system.");
+    QTest::newRow("data root of mode 0755 of another user")
+        << "foreign root"
+        << "Storage Error" << 4 << "data_folder"
+        << dataFolder
+               + QStringLiteral("The data folder @ROOT@ cannot be made private to its owner alone: Operation not "
+                                "permitted. It belongs to user id 4242; VORNEXA keeps client data only in a folder of "
+                                "the user who runs it.");
+    // Anywhere under the data root, not only in its backups: what a restore
+    // run as another user leaves, with the only envelope in it.
+    QTest::newRow("restored folder of another user with the only envelope, key missing")
+        << "foreign restored"
+        << "Protected Data Error" << 1 << "data_protection_key"
+        << QStringLiteral("VORNEXA could not initialize protected client storage.\n\nThe data protection key @KEY@ "
+                          "cannot open the protected client data in @ROOT@/restored: The key file is missing, and this "
+                          "folder could not be listed (Permission denied), so it may hold protected data. No new key "
+                          "was made; restore the key file that belongs to this data.");
     QTest::newRow("backups of another user, key missing") << "foreign backups"
                                                           << "Protected Data Error" << 1 << "data_protection_key"
                                                           << keyMissing.arg("belongs to another user (user id 4242)");
@@ -504,10 +612,39 @@ void TestStartupFailures::storageItCannotUseIsToldByNameAndCause()
         QVERIFY(::chmod(QFile::encodeName(configPath).constData(), 0600) == 0);
     }
     QStringList launcher;
-    if (setting == QLatin1String("full") || setting == QLatin1String("read-only")) {
-        launcher = onOwnMount(setting, root);
+    if (setting == QLatin1String("full") || setting.startsWith(QLatin1String("read-only"))) {
+        if (setting == QLatin1String("read-only 0755"))
+            QVERIFY(::chmod(QFile::encodeName(root).constData(), 0755) == 0);
+        launcher = onOwnMount(setting == QLatin1String("full") ? setting : QStringLiteral("read-only"), root);
         if (launcher.isEmpty())
             QSKIP("No private mount namespace can be made here (unshare -Urm).");
+    } else if (setting == QLatin1String("foreign lock")) {
+        // Its content names a process that has ended.
+        QProcess ended;
+        ended.start(QStringLiteral("true"), QStringList());
+        QVERIFY(ended.waitForStarted(10000));
+        const qint64 pid = ended.processId();
+        QVERIFY(ended.waitForFinished(10000));
+        const QString lock = root + "/Halcyrentix.lock";
+        QVERIFY(vornexa::test::writeBytes(lock, QByteArray::number(pid) + "\nHalcyrentix\n"
+                                                    + QSysInfo::machineHostName().toUtf8() + '\n'));
+        QVERIFY(::chown(QFile::encodeName(lock).constData(), 4242, 4242) == 0);
+        QVERIFY(::chmod(QFile::encodeName(lock).constData(), 0600) == 0);
+        launcher = vornexa::test::withoutReadOverrideCommand();
+    } else if (setting == QLatin1String("foreign root")) {
+        QVERIFY(::chown(QFile::encodeName(root).constData(), 4242, 4242) == 0);
+        QVERIFY(::chmod(QFile::encodeName(root).constData(), 0755) == 0);
+        // As a user who may change only the modes of their own files.
+        launcher = QStringList{"setpriv", "--bounding-set=-dac_override,-dac_read_search,-fowner"};
+    } else if (setting == QLatin1String("foreign restored")) {
+        QString error;
+        const QByteArray envelope =
+            protectJsonDocument(QJsonDocument(QJsonArray{QJsonObject{{"name", "MARIA SANTOS"}}}), &error);
+        QVERIFY2(!envelope.isEmpty(), qPrintable(error));
+        QVERIFY(vornexa::test::writeBytes(root + "/restored/clients.json", envelope));
+        QVERIFY(::chown(QFile::encodeName(root + "/restored").constData(), 4242, 4242) == 0);
+        QVERIFY(::chmod(QFile::encodeName(root + "/restored").constData(), 0700) == 0);
+        launcher = vornexa::test::withoutReadOverrideCommand();
     } else if (setting == QLatin1String("lock folder")) {
         QVERIFY(QDir().mkpath(root + "/Halcyrentix.lock"));
     } else if (setting == QLatin1String("lock pipe")) {
@@ -543,7 +680,11 @@ void TestStartupFailures::storageItCannotUseIsToldByNameAndCause()
     QCOMPARE(item.value("detail").toString(), detail);
 
     {
-        WorkstationProcess workstation(home, {}, launcher);
+        // The box's words also go to the terminal: kept in a file here.
+        const QString said = home.filePath("terminal.txt");
+        const QStringList keepingWhatItSays =
+            QStringList{"sh", "-c", "exec \"$0\" \"$@\" 2>\"" + said + "\""} + launcher;
+        WorkstationProcess workstation(home, {}, keepingWhatItSays);
         QVERIFY(workstation.waitForStarted());
         const QString box = workstation.waitForWindow("^" + title);
         QVERIFY2(!box.isEmpty(), qPrintable("no box titled " + title));
@@ -552,12 +693,15 @@ void TestStartupFailures::storageItCannotUseIsToldByNameAndCause()
         QVERIFY(workstation.acceptBoxAndWait(box));
         QCOMPARE(workstation.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(workstation.process.exitCode(), exitCode);
+        // The box says what the self-check says.
+        const QString terminal = QString::fromLocal8Bit(vornexa::test::readBytes(said));
+        QVERIFY2(terminal.contains(title + ": " + detail + "\n"), qPrintable(terminal));
     }
 
     QMap<QString, QByteArray> after;
     for (const QString &folder : watched)
         after.insert(vornexa::test::entriesUnder(folder));
-    QCOMPARE(after.keys(), before.keys());
+    QCOMPARE(QStringList(after.keys()).join(QLatin1Char('\n')), QStringList(before.keys()).join(QLatin1Char('\n')));
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
     QVERIFY(!QFileInfo::exists(keyPath));

@@ -78,6 +78,54 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("settings.json")});
     }
 
+    // While a save writes, its folder holds the previous file and nothing
+    // else: a save killed then leaves nothing a person could take for a
+    // copy of their own, and nothing the start-up sweep must judge.
+    void whileASaveWritesItsFolderHoldsOnlyThePreviousFile()
+    {
+        const QString path = m_dir->path() + QStringLiteral("/clients.json");
+        QVERIFY(writeBytes(path, "[\"before\"]"));
+        QStringList seenWhileWriting, seenBeforeCommit;
+        QByteArray storedBeforeCommit;
+        QString error;
+        const PrivateCommitResult result = commitPrivateFileWith(
+            path,
+            [&](const PrivateFileAppend &append) {
+                const bool written = append("[\"after", 7);
+                seenWhileWriting =
+                    QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+                return written && append("\"]", 2);
+            },
+            [&] {
+                seenBeforeCommit =
+                    QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+                storedBeforeCommit = readBytes(path);
+                return true;
+            },
+            &error);
+        QCOMPARE(result, PrivateCommitResult::Committed);
+        QCOMPARE(seenWhileWriting, QStringList{QStringLiteral("clients.json")});
+        QCOMPARE(seenBeforeCommit, QStringList{QStringLiteral("clients.json")});
+        QCOMPARE(storedBeforeCommit, QByteArray("[\"before\"]"));
+        QCOMPARE(readBytes(path), QByteArray("[\"after\"]"));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("clients.json")});
+    }
+
+    // A save through a symbolic link replaces the file it leads to, as
+    // saves always have; the link stays.
+    void aSaveThroughALinkReplacesItsTarget()
+    {
+        const QString target = m_dir->path() + QStringLiteral("/real.json");
+        const QString link = m_dir->path() + QStringLiteral("/config.json");
+        QVERIFY(writeBytes(target, "{}"));
+        QVERIFY(QFile::link(target, link));
+        QCOMPARE(commitPrivateFile(link, "{\"a\":1}"), PrivateCommitResult::Committed);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readBytes(target), QByteArray("{\"a\":1}"));
+        QCOMPARE(modeOf(target), 0600);
+    }
+
     void privateFileIsCreatedEmptyInAPrivateFolder()
     {
         const QString path = m_dir->path() + QStringLiteral("/root/knowledge/base.sqlite");

@@ -1000,6 +1000,22 @@ private Q_SLOTS:
         // envelope in a folder that cannot be listed.
         QTest::newRow("backups of another user") << "plain, folder of another user" << backup << true;
         QTest::newRow("backups that cannot be listed") << "compact, folder not listed" << backup << true;
+        // The same anywhere under the data root: a "restored" folder left by
+        // a restore, at any depth, holding the only envelope.
+        const QString restored = QStringLiteral("restored/clients.json");
+        QTest::newRow("the only envelope in a folder of its own") << "compact" << restored << true;
+        QTest::newRow("the only envelope two folders down") << "compact"
+                                                            << "restored/2026/clients.json" << true;
+        QTest::newRow("the only envelope in a folder of another user")
+            << "compact, folder of another user" << restored << true;
+        QTest::newRow("restored folder of another user, plain inside")
+            << "plain, folder of another user" << restored << true;
+        QTest::newRow("the only envelope in a folder that cannot be listed")
+            << "compact, folder not listed" << restored << true;
+        QTest::newRow("the only envelope in a folder two down that cannot be listed")
+            << "compact, folder not listed"
+            << "restored/2026/clients.json" << true;
+        QTest::newRow("plain data in a folder of its own (control)") << "plain" << restored << false;
         QTest::newRow("no envelope at all (control)") << "plain" << clients << false;
     }
     void aLostKeyIsSeenInEveryFormTheStoreReads()
@@ -1065,11 +1081,14 @@ private Q_SLOTS:
             QCOMPARE(readBytes(path), stored);
             return;
         }
+        // A folder whose files can be read is looked into: an envelope
+        // there is named itself.
+        const bool namesFolder = folderHidden && form != QLatin1String("compact, folder of another user");
         QString reason = QStringLiteral("The key file is missing.");
         if (form == QLatin1String("unreadable"))
             reason = QStringLiteral("The key file is missing, and this file could not be read (Permission denied), so "
                                     "it may hold protected data.");
-        else if (form.endsWith(QLatin1String("of another user")))
+        else if (namesFolder && form.endsWith(QLatin1String("of another user")))
             reason = QStringLiteral("The key file is missing, and this folder belongs to another user (user id 4242), "
                                     "so it may hold protected data.");
         else if (form.endsWith(QLatin1String("not listed")))
@@ -1078,7 +1097,7 @@ private Q_SLOTS:
         const QString expected =
             QStringLiteral("The data protection key %1 cannot open the protected client data in %2: "
                            "%3 No new key was made; restore the key file that belongs to this data.")
-                .arg(keyPath, folderHidden ? folder : path, reason);
+                .arg(keyPath, namesFolder ? folder : path, reason);
         QVERIFY(!opens);
         QVERIFY(!prepared);
         QVERIFY(!saved);
@@ -1625,80 +1644,142 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(parentOld));
     }
 
-    // What a write killed before it finished leaves beside a file goes at
-    // the next start, once the file it belongs to opens; the file itself,
-    // and anything that only looks like a leftover, stay as they are.
+    // What a write killed before it finished leaves beside a file, under the
+    // name only the program makes, goes at the next start once the file it
+    // belongs to opens; the file itself, a copy that may be all that is left
+    // of it, a key that may be the only copy of a key, and every name a
+    // person gives a copy (the shape older versions gave their copies too)
+    // stay as they are.
     void leftoversOfKilledWritesGoOnceTheirFilesOpen_data()
     {
-        QTest::addColumn<QString>("folder");    // "data", "config" or "keys"
+        QTest::addColumn<QString>("folder");    // "data", "backups", "config" or "keys"
         QTest::addColumn<QString>("name");      // the possible leftover
-        QTest::addColumn<QString>("ownerName"); // the file beside it
+        QTest::addColumn<QString>("ownerName"); // the file beside it (in the data root for "backups")
         QTest::addColumn<QString>("owner");     // "envelope", "plain", "broken", "text", "key" or "none"
-        QTest::addColumn<QString>("how");       // "": a file; "link": a symbolic link; "busy": a key is being made
+        QTest::addColumn<QString>("content");   // "owner": the owner's bytes; "other"; "envelope"; "whole key";
+                                                // "second name": another name of the key file
+        QTest::addColumn<QString>("how");       // "": a file; "link": a symbolic link; "busy": a key is being
+                                                // made; "foreign": a file of another user
         QTest::addColumn<bool>("removed");
 
         const QString key = QStringLiteral("data-protection.key");
         const QString logs = QStringLiteral("report_logs.json");
+        const QString clients = QStringLiteral("clients.json");
         const QString config = QStringLiteral("config.json");
-        QTest::newRow("temporary key") << "keys"
-                                       << "data-protection.key.a1B2c3" << key << "key"
-                                       << "" << true;
-        QTest::newRow("temporary key of letters only") << "keys"
-                                                       << "data-protection.key.AbCdEf" << key << "key"
-                                                       << "" << true;
-        QTest::newRow("copy beside a protected data file") << "data"
-                                                           << "report_logs.json.QwErTy" << logs << "envelope"
-                                                           << "" << true;
-        QTest::newRow("copy beside a plain data file") << "data"
-                                                       << "clients.json.AbCdEf"
-                                                       << "clients.json"
-                                                       << "plain"
-                                                       << "" << true;
-        QTest::newRow("copy beside the configuration") << "config"
-                                                       << "config.json.ZxCvBn" << config << "plain"
-                                                       << "" << true;
-        QTest::newRow("copy whose data file is missing") << "data"
-                                                         << "vorn_sessions.json.AbCdEf"
-                                                         << "vorn_sessions.json"
-                                                         << "none"
-                                                         << "" << false;
-        QTest::newRow("copy whose data file does not open") << "data"
-                                                            << "clients.json.AbCdEf"
-                                                            << "clients.json"
-                                                            << "broken"
-                                                            << "" << false;
-        QTest::newRow("copy whose configuration does not open") << "config"
-                                                                << "config.json.AbCdEf" << config << "broken"
-                                                                << "" << false;
-        QTest::newRow("a digit among the six") << "data"
-                                               << "report_logs.json.AbCdE1" << logs << "envelope"
-                                               << "" << false;
-        QTest::newRow("five letters") << "data"
-                                      << "report_logs.json.AbCdE" << logs << "envelope"
-                                      << "" << false;
-        QTest::newRow("seven letters") << "data"
-                                       << "report_logs.json.AbCdEfG" << logs << "envelope"
-                                       << "" << false;
-        QTest::newRow("beside a file that is not a data file") << "data"
-                                                               << "notes.txt.AbCdEf"
-                                                               << "notes.txt"
-                                                               << "text"
-                                                               << "" << false;
-        QTest::newRow("another file's name in the key folder") << "keys"
-                                                               << "other.key.a1B2c3" << key << "key"
-                                                               << "" << false;
-        QTest::newRow("five characters after the key's name") << "keys"
-                                                              << "data-protection.key.a1B2c" << key << "key"
-                                                              << "" << false;
-        QTest::newRow("link at a temporary key's name") << "keys"
-                                                        << "data-protection.key.AbCdEf" << key << "key"
-                                                        << "link" << false;
-        QTest::newRow("link at a copy's name") << "data"
-                                               << "report_logs.json.QwErTy" << logs << "envelope"
+        const QString unfinished = QStringLiteral(".%1.vornexa-unfinished-%2");
+
+        QTest::newRow("unfinished key cut short") << "keys" << unfinished.arg(key, "a1B2c3") << key << "key"
+                                                  << "other"
+                                                  << "" << true;
+        QTest::newRow("unfinished key that is a second name of the key")
+            << "keys" << unfinished.arg(key, "AbCdEf") << key << "key"
+            << "second name"
+            << "" << true;
+        QTest::newRow("whole unfinished key with no other name: it may be the only copy")
+            << "keys" << unfinished.arg(key, "a1B2c3") << key << "key"
+            << "whole key"
+            << "" << false;
+        QTest::newRow("copy beside a protected data file")
+            << "data" << unfinished.arg(logs, "QwErTy") << logs << "envelope"
+            << "owner"
+            << "" << true;
+        QTest::newRow("copy cut short beside a protected data file")
+            << "data" << unfinished.arg(logs, "Qw3rTy") << logs << "envelope"
+            << "other"
+            << "" << true;
+        QTest::newRow("copy beside a plain data file")
+            << "data" << unfinished.arg(clients, "AbCdEf") << clients << "plain"
+            << "other"
+            << "" << true;
+        QTest::newRow("whole envelope beside a plain data file: it holds more")
+            << "data" << unfinished.arg(clients, "AbCdEf") << clients << "plain"
+            << "envelope"
+            << "" << false;
+        QTest::newRow("copy of a backup being written")
+            << "backups" << unfinished.arg("report_logs.20261201-101010-000.json", "ZxCv12") << logs << "envelope"
+            << "owner"
+            << "" << true;
+        QTest::newRow("copy of a backup whose data file does not open")
+            << "backups" << unfinished.arg("clients.20261201-101010-000.json", "ZxCv12") << clients << "broken"
+            << "other"
+            << "" << false;
+        QTest::newRow("copy beside the configuration")
+            << "config" << unfinished.arg(config, "ZxCvBn") << config << "plain"
+            << "other"
+            << "" << true;
+        QTest::newRow("copy whose data file is missing")
+            << "data" << unfinished.arg("vorn_sessions.json", "AbCdEf") << "vorn_sessions.json"
+            << "none"
+            << "other"
+            << "" << false;
+        QTest::newRow("copy whose data file does not open")
+            << "data" << unfinished.arg(clients, "AbCdEf") << clients << "broken"
+            << "other"
+            << "" << false;
+        QTest::newRow("copy whose configuration does not open")
+            << "config" << unfinished.arg(config, "AbCdEf") << config << "broken"
+            << "other"
+            << "" << false;
+        QTest::newRow("beside a file that is not a data file")
+            << "data" << unfinished.arg("notes.txt", "AbCdEf") << "notes.txt"
+            << "text"
+            << "other"
+            << "" << false;
+        QTest::newRow("link at a copy's name") << "data" << unfinished.arg(logs, "QwErTy") << logs << "envelope"
+                                               << "owner"
                                                << "link" << false;
-        QTest::newRow("temporary key while a key is being made") << "keys"
-                                                                 << "data-protection.key.a1B2c3" << key << "key"
-                                                                 << "busy" << false;
+        QTest::newRow("another user's file at a copy's name")
+            << "data" << unfinished.arg(logs, "QwErTy") << logs << "envelope"
+            << "owner"
+            << "foreign" << false;
+        QTest::newRow("link at an unfinished key's name") << "keys" << unfinished.arg(key, "AbCdEf") << key << "key"
+                                                          << "other"
+                                                          << "link" << false;
+        QTest::newRow("unfinished key while a key is being made")
+            << "keys" << unfinished.arg(key, "a1B2c3") << key << "key"
+            << "other"
+            << "busy" << false;
+        QTest::newRow("one letter short")
+            << "data" << QStringLiteral(".report_logs.json.vornexa-unfinished-QwErT") << logs << "envelope"
+            << "owner"
+            << "" << false;
+        QTest::newRow("without the leading dot")
+            << "data" << QStringLiteral("report_logs.json.vornexa-unfinished-QwErTy") << logs << "envelope"
+            << "owner"
+            << "" << false;
+        // What people name their copies, and what older versions named
+        // theirs: the same shape, so never removed.
+        QTest::newRow("a person's config.json.backup") << "config"
+                                                       << "config.json.backup" << config << "plain"
+                                                       << "owner"
+                                                       << "" << false;
+        QTest::newRow("a person's clients.json.backup") << "data"
+                                                        << "clients.json.backup" << clients << "plain"
+                                                        << "owner"
+                                                        << "" << false;
+        QTest::newRow("a person's clients.json.Export") << "data"
+                                                        << "clients.json.Export" << clients << "envelope"
+                                                        << "owner"
+                                                        << "" << false;
+        QTest::newRow("a person's notes.json.backup") << "data"
+                                                      << "notes.json.backup"
+                                                      << "notes.json"
+                                                      << "plain"
+                                                      << "owner"
+                                                      << "" << false;
+        QTest::newRow("an older version's copy beside a protected data file")
+            << "data"
+            << "report_logs.json.QwErTy" << logs << "envelope"
+            << "owner"
+            << "" << false;
+        QTest::newRow("a person's data-protection.key.backup") << "keys"
+                                                               << "data-protection.key.backup" << key << "key"
+                                                               << "whole key"
+                                                               << "" << false;
+        QTest::newRow("a person's data-protection.key.copy01") << "keys"
+                                                               << "data-protection.key.copy01" << key << "key"
+                                                               << "second name"
+                                                               << "" << false;
     }
     void leftoversOfKilledWritesGoOnceTheirFilesOpen()
     {
@@ -1706,22 +1787,26 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, ownerName);
         QFETCH(QString, owner);
+        QFETCH(QString, content);
         QFETCH(QString, how);
         QFETCH(bool, removed);
 
         // The key exists, as it does once start-up has checked it.
         QByteArray sealed;
         QVERIFY(DataProtection::protect("{}", &sealed));
-        QVERIFY(QDir().mkpath(m_root));
-        const QString directory = folder == QLatin1String("data") ? m_root
-                                  : folder == QLatin1String("config")
-                                      ? QFileInfo(appConfigFilePath()).absolutePath()
-                                      : QFileInfo(DataProtection::keyFilePath()).absolutePath();
-        const QString ownerPath = directory + QLatin1Char('/') + ownerName;
+        QVERIFY(QDir().mkpath(m_root + QStringLiteral("/backups")));
+        const QString keyPath = DataProtection::keyFilePath();
+        const QString directory = folder == QLatin1String("data")      ? m_root
+                                  : folder == QLatin1String("backups") ? m_root + QStringLiteral("/backups")
+                                  : folder == QLatin1String("config")  ? QFileInfo(appConfigFilePath()).absolutePath()
+                                                                       : QFileInfo(keyPath).absolutePath();
+        const QString ownerFolder = folder == QLatin1String("backups") ? m_root : directory;
+        const QString ownerPath = ownerFolder + QLatin1Char('/') + ownerName;
         if (owner == QLatin1String("envelope"))
             QVERIFY(saveProtectedJson(ownerName, sampleDocument(QStringLiteral("Ana Cruz"))));
         else if (owner == QLatin1String("plain"))
-            QVERIFY(writeBytes(ownerPath, "{\"font_size\": 10}\n"));
+            QVERIFY(writeBytes(ownerPath, folder == QLatin1String("config") ? QByteArray("{\"font_size\": 10}\n")
+                                                                            : QByteArray("[{\"name\": \"Ana\"}]\n")));
         else if (owner == QLatin1String("broken"))
             QVERIFY(writeBytes(ownerPath, "[{\"name\": \"Ana\""));
         else if (owner == QLatin1String("text"))
@@ -1730,13 +1815,24 @@ private Q_SLOTS:
 
         const QString path = directory + QLatin1Char('/') + name;
         const QString outside = m_dir->path() + QStringLiteral("/outside.bin");
-        const QByteArray leftover = owner == QLatin1String("envelope") ? readBytes(ownerPath) : QByteArray("left over");
+        QByteArray leftover = QByteArray("left over");
+        if (content == QLatin1String("owner"))
+            leftover = ownerBefore;
+        else if (content == QLatin1String("envelope"))
+            leftover = protectJsonDocument(sampleDocument(QStringLiteral("MARIA SANTOS")));
+        else if (content == QLatin1String("whole key"))
+            leftover = QByteArray(32, 'k');
         if (how == QLatin1String("link")) {
             QVERIFY(writeBytes(outside, leftover));
             QVERIFY(QFile::link(outside, path));
+        } else if (content == QLatin1String("second name")) {
+            QVERIFY(::link(QFile::encodeName(keyPath).constData(), QFile::encodeName(path).constData()) == 0);
+            leftover = readBytes(keyPath);
         } else {
             QVERIFY(writeBytes(path, leftover));
         }
+        if (how == QLatin1String("foreign"))
+            QVERIFY(::chown(QFile::encodeName(path).constData(), 4242, 4242) == 0);
         // A key being made holds the key folder shared until it is in place.
         const int folderFd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         QVERIFY(folderFd >= 0);
@@ -1752,6 +1848,11 @@ private Q_SLOTS:
         QCOMPARE(!left, removed);
         QCOMPARE(cleared.contains(path), removed);
         QCOMPARE(log.linesMatching("Removed .*" + QRegularExpression::escape(name)).size(), removed ? 1 : 0);
+        if (left && how != QLatin1String("link"))
+            QCOMPARE(readBytes(path), leftover); // byte for byte
+        // A name a person may have given is left with a line in the log.
+        if (!name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1String("vornexa-unfinished")))
+            QCOMPARE(log.linesMatching("Left .*" + QRegularExpression::escape(name) + " as it is").size(), 1);
         QCOMPARE(readBytes(ownerPath), ownerBefore);
         if (how == QLatin1String("link"))
             QCOMPARE(readBytes(outside), leftover);

@@ -24,6 +24,7 @@
 #include "charts/VornFrequencyBars.h"
 #include "charts/WellnessDriverChart.h"
 #include "charts/WellnessOverviewGauge.h"
+#include "platform/CoreDumps.h"
 #include "platform/PrivateFolders.h"
 #include "storage/PrivateFiles.h"
 
@@ -103,6 +104,8 @@ bool writePicture(const QString &path, const QImage &image, QString *error)
 
 int main(int argc, char **argv)
 {
+    // Before any client data is read: a crash leaves no core file.
+    keepOutOfCoreDumps();
     // What the tool writes (reports, the knowledge base, their folders) is
     // owner-only whatever the umask it was started with.
     keepNewFilesPrivate();

@@ -29,6 +29,7 @@
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
 #include "knowledge/SummaryHeading.h"
+#include "platform/CoreDumps.h"
 #include "platform/PrivateFolders.h"
 
 #include <QApplication>
@@ -234,6 +235,8 @@ int pdfCommand(const QStringList &arguments, bool intakeOnly)
 
 int main(int argc, char **argv)
 {
+    // Before any client data is read: a crash leaves no core file.
+    keepOutOfCoreDumps();
     // What the tool writes (reports, the knowledge base, their folders) is
     // owner-only whatever the umask it was started with.
     keepNewFilesPrivate();

@@ -9,6 +9,7 @@
 
 #include "engine/IntakeWellnessEngine.h"
 #include "knowledge/IntakeAssessment.h"
+#include "platform/CoreDumps.h"
 #include "platform/PrivateFolders.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,8 @@ int fail(const QString &message)
 
 int main(int argc, char **argv)
 {
+    // Before any client data is read: a crash leaves no core file.
+    keepOutOfCoreDumps();
     // What the tool writes (reports, the knowledge base, their folders) is
     // owner-only whatever the umask it was started with.
     keepNewFilesPrivate();

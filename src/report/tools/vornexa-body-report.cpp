@@ -14,6 +14,7 @@
 // on line 2. The exit statuses are in the help text below.
 
 #include "knowledge/SummaryHeading.h"
+#include "platform/CoreDumps.h"
 #include "platform/PrivateFolders.h"
 #include "report/BodyReportModel.h"
 #include "report/BodyReportSummary.h"
@@ -247,6 +248,8 @@ void quietMessages(QtMsgType, const QMessageLogContext &, const QString &)
 
 int main(int argc, char **argv)
 {
+    // Before any client data is read: a crash leaves no core file.
+    keepOutOfCoreDumps();
     // What the tool writes (reports, the knowledge base, their folders) is
     // owner-only whatever the umask it was started with.
     keepNewFilesPrivate();
