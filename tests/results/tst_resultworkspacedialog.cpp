@@ -20,6 +20,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -513,6 +514,23 @@ void ResultWorkspaceDialogTest::aProgramLineFollowsTheLanguageWhenAnAnswerReadsT
         QCOMPARE(labels.at(i)->text(), expected);
     }
     QVERIFY(answersShown > 0);
+
+    // The workspace's copy of the report, which the mind map, the charts
+    // and the print actions read, holds each answer where the other client's
+    // stand-in stands, as typed: member by member the same.
+    QString copy = QString::fromUtf8(QJsonDocument(other.dialog->shownReport()).toJson());
+    for (const auto &swap : qAsConst(swaps))
+        copy.replace(swap.first, swap.second);
+    const QStringList expectedLines = copy.split(QLatin1Char('\n'));
+    const QStringList shownLines =
+        QString::fromUtf8(QJsonDocument(workspace.dialog->shownReport()).toJson()).split(QLatin1Char('\n'));
+    QCOMPARE(shownLines.size(), expectedLines.size());
+    // The times the two documents were made at aside.
+    static const QRegularExpression time(QStringLiteral("^\\s*\"[a-z_]+_at\": "));
+    for (int i = 0; i < shownLines.size(); ++i) {
+        if (!time.match(shownLines.at(i)).hasMatch())
+            QCOMPARE(shownLines.at(i), expectedLines.at(i));
+    }
 }
 
 void ResultWorkspaceDialogTest::theOutcomeTrackerShowsTheFollowUpWithNoMarkWhateverTheOtherAnswersHold_data()
