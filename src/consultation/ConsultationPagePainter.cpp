@@ -12,10 +12,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QUrl>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -32,6 +35,31 @@ struct SheetSelection
     int toPage = 0;
     bool lastPageFirst = false;
 };
+
+// Holds every line of the document to the height the report font gives it
+// at the sizes the line uses. A character the report font lacks is drawn
+// from another font, whose taller lines (a box for a character no font
+// has, a script with tall stacks) would otherwise grow the page by a line's
+// worth each time the client typed one. A block holding an image keeps its
+// height.
+void pinLineHeights(QTextDocument *document, QPaintDevice *device)
+{
+    const QFont base = document->defaultFont();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        qreal height = QFontMetricsF(block.charFormat().font().resolve(base), device).lineSpacing();
+        bool image = false;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            image = image || format.isImageFormat();
+            height = qMax(height, QFontMetricsF(format.font().resolve(base), device).lineSpacing());
+        }
+        if (image)
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.setLineHeight(std::ceil(height), QTextBlockFormat::FixedHeight);
+        QTextCursor(block).setBlockFormat(format);
+    }
+}
 
 // The four pages laid out on a device: each page's document and the scale
 // that fits it on its sheet.
@@ -67,10 +95,12 @@ bool layOutPages(const ConsultationReportResult &result, QPaintDevice *device, c
         for (auto it = result.imageResources.constBegin(); it != result.imageResources.constEnd(); ++it)
             document->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
         document->setHtml(html);
+        if (result.lastResortFit)
+            pinLineHeights(document.get(), device);
         document->setTextWidth(out->width);
         const QSizeF size = document->size();
         const qreal scale = qMin<qreal>(1.0, out->body / qMax<qreal>(size.height(), 1.0));
-        if (scale < K::kMinimumPageScale || size.width() > out->width + 1)
+        if ((scale < K::kMinimumPageScale && !result.lastResortFit) || size.width() > out->width + 1)
             return false;
         out->documents.push_back(std::move(document));
         out->scales.push_back(scale);

@@ -12,7 +12,9 @@ class QPrinter;
 
 // Paints the four pages of a report result on A4 sheets at 96 dpi with 14 mm
 // margins, one HTML document per sheet, shrinking a slightly tall page
-// (never below 90 %) and adding a rule and a footer (title, page number in
+// (never below 90 %, except in the result's last-resort fit, which also
+// holds every line to the report font's height) and adding a rule and a
+// footer (title, page number in
 // the report language). Every page is laid out before anything is painted,
 // so a page that cannot fit leaves the printer's output untouched. Honours
 // the printer's page range and page order. Overwrites the printer's page

@@ -30,8 +30,19 @@ namespace Colors = ConsultationColors;
 
 namespace {
 
+// Each failure names what is left: the previous PDF when there was one,
+// else that none was written.
 constexpr char kMsgCannotCommit[] = "Could not commit the PDF safely. The previous file was retained.";
+constexpr char kMsgCannotCommitNew[] = "Could not commit the PDF safely. No PDF was written.";
 constexpr char kMsgCannotSave[] = "Could not save the PDF. The previous file was retained.";
+constexpr char kMsgCannotSaveNew[] = "Could not save the PDF. No PDF was written.";
+constexpr char kMsgCannotFit[] = "The four-page summary could not be fitted safely. The previous PDF was retained.";
+constexpr char kMsgCannotFitNew[] = "The four-page summary could not be fitted safely. No PDF was written.";
+
+QString failureText(const QString &target, const char *withPrevious, const char *withoutPrevious)
+{
+    return QString::fromUtf8(QFileInfo::exists(target) ? withPrevious : withoutPrevious);
+}
 
 QString newSessionId()
 {
@@ -131,15 +142,15 @@ bool paintPdf(const ConsultationReportResult &result, const QString &clientName,
 bool commitPdf(const QByteArray &bytes, const QString &target, QString *message)
 {
     if (!bytes.trimmed().endsWith(K::kPdfEnd)) {
-        *message = QString::fromUtf8(kMsgCannotCommit);
+        *message = failureText(target, kMsgCannotCommit, kMsgCannotCommitNew);
         return false;
     }
     switch (commitPrivateFile(target, bytes)) {
     case PrivateCommitResult::Committed: return true;
-    case PrivateCommitResult::OpenFailed: *message = QString::fromUtf8(kMsgCannotSave); return false;
+    case PrivateCommitResult::OpenFailed: *message = failureText(target, kMsgCannotSave, kMsgCannotSaveNew); return false;
     case PrivateCommitResult::WriteFailed: break;
     }
-    *message = QString::fromUtf8(kMsgCannotCommit);
+    *message = failureText(target, kMsgCannotCommit, kMsgCannotCommitNew);
     return false;
 }
 
@@ -209,7 +220,13 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
     }
 
     // Smaller budgets after a refused page or an output too small to be the
-    // report; the client's allergies are shortened only as the last resort.
+    // report; the client's allergies are shortened only after the rest.
+    // The budgets bound how many characters the client's words take, not
+    // how much room they take: a character the report font lacks comes
+    // from another font with taller lines, and one the text engine reads
+    // as a break adds a line. So every client gets the document: the last
+    // try holds every line to the report font's height and shrinks a page
+    // that is still too tall to its sheet.
     QByteArray bytes;
     bool painted = paintPdf(result, clientName, &bytes);
     for (const ReportPageLayout layout : {ReportPageLayout::Compact, ReportPageLayout::CompactShortAllergies}) {
@@ -219,8 +236,12 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
         painted = paintPdf(result, clientName, &bytes);
     }
     if (!painted) {
-        result.statusMessage =
-            QString::fromUtf8("The four-page summary could not be fitted safely. The previous PDF was retained.");
+        result.lastResortFit = true;
+        painted = paintPdf(result, clientName, &bytes);
+    }
+    if (!painted) {
+        result.lastResortFit = false;
+        result.statusMessage = failureText(target, kMsgCannotFit, kMsgCannotFitNew);
         return result;
     }
 

@@ -22,4 +22,9 @@ struct ConsultationReportResult
     QJsonObject consultation;             // the document the pages show
     QJsonArray extra;                     // not written here
     QMap<QString, QImage> imageResources; // URL -> image used by the pages
+    // The last way the pages are fitted, kept so a preview paints the same
+    // sheets: every line as tall as the report font makes it at its size,
+    // whatever font draws a character of the client's, and a page still too
+    // tall shrunk to its sheet however far that takes it.
+    bool lastResortFit = false;
 };

@@ -1,6 +1,5 @@
 #include "results/PersonalPlanSection.h"
 
-#include "consultation/core/ReportTranslation.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
 #include "storage/JsonValues.h"
@@ -232,12 +231,17 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
                                  true),
                 1);
             // The review time is the client's follow-up answer as typed (or
-            // the program's own prompt when there is none): set off as the
-            // client's, so no translation reads it as a caption.
-            QString window = stringMember(entry, "review_window");
+            // the program's own prompt when there is none). The client's
+            // answer goes in after the caption is translated and the label
+            // is left out of the language pass, so no translation reads it
+            // and no mark is needed to set it off: whatever the client's
+            // other answers hold, nothing but the caption and the answer
+            // reaches the label.
+            const QString window = stringMember(entry, "review_window");
+            QLabel *review = B::propertyLabel(B::tr("Review  \u00b7  %1").arg(window), "trackerReview", true);
             if (!window.trimmed().isEmpty() && window.trimmed() == stringMember(client, "followup_preference").trimmed())
-                window = markClientText(window);
-            rowLayout->addWidget(B::propertyLabel(B::tr("Review  \u00b7  %1").arg(window), "trackerReview", true));
+                review->setProperty(vornexa::results::kPropKeepOriginal, true);
+            rowLayout->addWidget(review);
             list->addWidget(row);
         }
         column->addLayout(list);

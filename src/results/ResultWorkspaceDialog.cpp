@@ -5,7 +5,6 @@
 #include "charts/ReportPresentation.h"
 #include "consultation/ConsultationExplorer.h"
 #include "consultation/core/ReportTextTable.h"
-#include "consultation/core/ReportTranslation.h"
 #include "platform/PlatformConstants.h"
 #include "results/ReportPreferences.h"
 #include "results/ReportTextScale.h"
@@ -171,10 +170,9 @@ std::unique_ptr<ResultWorkspaceDialog> ResultWorkspaceDialog::build(const Result
     // the dialog, on every path out; it is held while the page is built.
     dialog->m_languageUi =
         std::make_unique<WorkspaceTranslator>(language, dialog->m_values.clientStrings, &dialog->m_pass);
-    dialog->m_shownReport =
-        language == QLatin1String(K::kDefaultReportLanguage)
-            ? dialog->m_values.report
-            : translateJsonValue(dialog->m_values.report, language, dialog->m_values.clientStrings).toObject();
+    dialog->m_shownReport = WorkspaceTranslator::reportInLanguage(dialog->m_values.report, language,
+                                                                  dialog->m_values.clientStrings,
+                                                                  dialog->m_values.client);
     {
         const WorkspaceTranslator::Hold hold(dialog->m_languageUi.get());
         dialog->buildFrame(context);
@@ -528,9 +526,8 @@ bool ResultWorkspaceDialog::saveReportLanguageChoice(const QString &code)
     m_typesetter->setTranslator(m_languageUi.get());
     // Widgets that answer the language change set their texts again first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    m_shownReport = language == QLatin1String(K::kDefaultReportLanguage)
-                        ? m_values.report
-                        : translateJsonValue(m_values.report, language, m_values.clientStrings).toObject();
+    m_shownReport =
+        WorkspaceTranslator::reportInLanguage(m_values.report, language, m_values.clientStrings, m_values.client);
     m_typesetter->changeLanguage(language);
     retranslateOwnTexts();
     m_typesetter->finishLanguageChange(position);

@@ -1,7 +1,58 @@
 #include "results/WorkspaceTranslator.h"
 
+#include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
+#include "results/ResultsConstants.h"
 #include "results/WorkspaceLanguagePass.h"
+#include "storage/JsonValues.h"
+
+#include <QJsonArray>
+
+namespace {
+
+// Members of the report the engine fills with one of the client's answers
+// as typed, or with a sentence of its own when the answer is blank: which
+// one it holds is known by comparing with the answer, never by reading the
+// text.
+struct AnswerCopy
+{
+    const char *reportKey;
+    const char *clientKey;
+};
+constexpr AnswerCopy kAnswerCopies[] = {
+    {"review_window", "followup_preference"},
+};
+
+// The translated value with every copied answer put back as the English
+// report holds it.
+QJsonValue withCopiedAnswers(const QJsonValue &english, const QJsonValue &translated, const QJsonObject &client)
+{
+    if (english.isArray() && translated.isArray()) {
+        const QJsonArray source = english.toArray();
+        QJsonArray shown = translated.toArray();
+        for (int i = 0; i < source.size() && i < shown.size(); ++i)
+            shown[i] = withCopiedAnswers(source.at(i), shown.at(i), client);
+        return shown;
+    }
+    if (!english.isObject() || !translated.isObject())
+        return translated;
+    const QJsonObject source = english.toObject();
+    QJsonObject shown = translated.toObject();
+    for (auto it = shown.begin(); it != shown.end(); ++it) {
+        const QJsonValue original = source.value(it.key());
+        bool copied = false;
+        for (const AnswerCopy &copy : kAnswerCopies) {
+            const QString answer = stringMember(client, copy.clientKey).trimmed();
+            copied = copied
+                     || (it.key() == QLatin1String(copy.reportKey) && original.isString() && !answer.isEmpty()
+                         && original.toString().trimmed() == answer);
+        }
+        it.value() = copied ? original : withCopiedAnswers(original, it.value(), client);
+    }
+    return shown;
+}
+
+} // namespace
 
 WorkspaceTranslator::WorkspaceTranslator(const QString &languageCode, const QStringList &protectedTerms,
                                          WorkspaceLanguagePass *pass)
@@ -24,6 +75,14 @@ QString WorkspaceTranslator::translate(const char *, const char *sourceText, con
     if (m_pass && !result.isEmpty())
         m_pass->noteTranslation(QString::fromUtf8(sourceText), result);
     return result;
+}
+
+QJsonObject WorkspaceTranslator::reportInLanguage(const QJsonObject &report, const QString &languageCode,
+                                                  const QStringList &protectedTerms, const QJsonObject &client)
+{
+    if (normalizeReportLanguage(languageCode) == QLatin1String(vornexa::results::kDefaultReportLanguage))
+        return report;
+    return withCopiedAnswers(report, translateJsonValue(report, languageCode, protectedTerms), client).toObject();
 }
 
 WorkspaceTranslator::Hold::Hold(WorkspaceTranslator *translator)

@@ -2,6 +2,8 @@
 
 #include "consultation/core/ReportLanguageUi.h"
 
+#include <QJsonObject>
+
 class WorkspaceLanguagePass;
 
 // The report-language translator of a shown workspace. While the workspace
@@ -19,6 +21,14 @@ public:
 
     QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr,
                       int n = -1) const override;
+
+    // The workspace's copy of the report in the language: translated as the
+    // documents are, except that a member the engine copied from one of the
+    // client's answers (the review time from the follow-up answer) keeps
+    // the answer as typed wherever it holds it, even when the answer reads
+    // as a text of the table ("Overview"). "en" gives the report unchanged.
+    static QJsonObject reportInLanguage(const QJsonObject &report, const QString &languageCode,
+                                        const QStringList &protectedTerms, const QJsonObject &client);
 
     void setHeld(bool held) { m_held = held; }
     bool isHeld() const { return m_held; }

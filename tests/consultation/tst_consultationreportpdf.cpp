@@ -161,6 +161,9 @@ private Q_SLOTS:
     void folderThatIsAFileIsNotWritable();
     void pagesThatOverflowInEveryLayoutLeaveTheOldPdf();
     void pagesThatOverflowOnceAreRebuiltCompact();
+    void aPageThatCannotFitNamesNoPreviousPdfWhenThereWasNone();
+    void everyClientGetsTheFourPageDocument_data();
+    void everyClientGetsTheFourPageDocument();
     void pagesThatStillOverflowCompactShortenTheAllergies();
     void pageOneShowsEverySafetyEntryWholeAndTheFixedSentences_data();
     void pageOneShowsEverySafetyEntryWholeAndTheFixedSentences();
@@ -292,9 +295,10 @@ void TestConsultationReportPdf::pagesThatOverflowInEveryLayoutLeaveTheOldPdf()
     const ConsultationPageBuilder overflowing = [&layouts](const QJsonObject &, const QJsonObject &, const QString &,
                                                            const QString &, ReportPageLayout layout, const QString &) {
         layouts << int(layout);
+        // Wider than the sheet: no layout and no scale fits it.
         QStringList pages;
         for (int i = 0; i < 4; ++i)
-            pages << QString("<p>%1</p>").arg(QString("Long line<br>").repeated(400));
+            pages << QString("<table width='2400'><tr><td>%1</td></tr></table>").arg(QString("Long line ").repeated(4));
         return pages;
     };
     const ConsultationReportResult result = createConsultationPdf(richRecord(), path, "en", overflowing);
@@ -307,6 +311,64 @@ void TestConsultationReportPdf::pagesThatOverflowInEveryLayoutLeaveTheOldPdf()
     QCOMPARE(fileBytes(path), QByteArray("%PDF-1.4 the previous report"));
     QVERIFY(leftovers(root->filePath("out")).isEmpty());
     QCOMPARE(QDir(root->filePath("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"summary.pdf"});
+}
+
+void TestConsultationReportPdf::aPageThatCannotFitNamesNoPreviousPdfWhenThereWasNone()
+{
+    const QString path = root->filePath("out/summary.pdf");
+    const ConsultationPageBuilder overflowing = [](const QJsonObject &, const QJsonObject &, const QString &,
+                                                   const QString &, ReportPageLayout, const QString &) {
+        // Wider than the sheet: no layout and no scale fits it.
+        const QString page = QString("<table width='2400'><tr><td>%1</td></tr></table>").arg(QString("Long line "));
+        return QStringList{page, page, page, page};
+    };
+    const ConsultationReportResult result = createConsultationPdf(richRecord(), path, "en", overflowing);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.statusMessage, QString("The four-page summary could not be fitted safely. No PDF was written."));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(leftovers(root->filePath("out")).isEmpty());
+}
+
+void TestConsultationReportPdf::everyClientGetsTheFourPageDocument_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("tl") << "tl";
+    QTest::newRow("cb") << "cb";
+}
+
+void TestConsultationReportPdf::everyClientGetsTheFourPageDocument()
+{
+    QFETCH(QString, language);
+    // A 300-letter word in the concern, and the client-value marks typed in
+    // the name, the goal and the safety lists: a character the report font
+    // lacks is drawn from another font, whose taller lines add up on page 1
+    // whatever the budgets cut.
+    const QString open(QChar(0xFDD0));
+    const QString close(QChar(0xFDD1));
+    const QString word = QString("Pneumonoultramicroscopic").repeated(13).left(300);
+    const QJsonObject client = withAnswers(
+        clientWordsBase("Ana " + open + "Maria" + close + " " + open + "Cruz" + close),
+        {{"concerns", "Tired " + word},
+         {"wellness_goals", "Sleep " + open + "better" + close + " and " + open + "walk" + close},
+         {"medications", "Metformin " + close + "500 mg" + open},
+         {"supplements", "Fish " + open + "oil" + close},
+         {"allergies", "Shrimp " + open + "hives" + close},
+         {"conditions", QJsonArray{"Asthma " + open + "mild" + close}}});
+    const QString path = root->filePath("new/summary.pdf");
+    const ConsultationReportResult result = createIntakeSessionPdf(client, path, language);
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    QCOMPARE(result.pdfPath, path);
+    QCOMPARE(pdfPageCount(path), 4);
+    QVERIFY(pdfInfoField(path, "Page size").contains("(A4)"));
+    // The concern is there, shortened as the budget says, and every page
+    // ends with its footer.
+    const QString text = readerText(pdfText(path));
+    QVERIFY2(text.contains("Tired Pneumonoultramicroscopic"), qPrintable(text));
+    QVERIFY2(text.contains("[...]"), qPrintable(text));
+    for (int page = 1; page <= 4; ++page)
+        QVERIFY2(text.contains(pageFooterText(page, 4, language)), qPrintable(text));
+    QVERIFY(leftovers(root->filePath("new")).isEmpty());
 }
 
 void TestConsultationReportPdf::pagesThatOverflowOnceAreRebuiltCompact()

@@ -358,14 +358,25 @@ void ReceiptHtmlTest::everyEntryTheWriterStartsIsAParagraph_data()
                                QStringLiteral("Context readiness only; not a health score."),
                                QStringLiteral("Based on recorded client intake."),
                                QStringLiteral("Not a diagnosis or risk prediction, organ score, or VORN measurement.")};
+    // The rich record's prevention review, item by item, in both forms.
+    const QStringList prevention{QStringLiteral("Blood pressure: 128/84"),
+                                 QStringLiteral("A single reading needs context."),
+                                 QStringLiteral("Recheck at the next visit."),
+                                 QStringLiteral("Asthma plan: Asthma"),
+                                 QStringLiteral("Sleep can be affected."),
+                                 QStringLiteral("Confirm the inhaler plan."),
+                                 QStringLiteral("Screening is separate."),
+                                 QStringLiteral("Review together."),
+                                 QStringLiteral("Seek urgent care for severe symptoms."),
+                                 QStringLiteral("Lifestyle scope.")};
     // The suite's own goldens, and the composer for the other languages.
     QTest::newRow("rich concise golden, en")
-        << goldenSummary(QStringLiteral("summary-rich-concise.txt")) << "en" << concise;
+        << goldenSummary(QStringLiteral("summary-rich-concise.txt")) << "en" << concise + prevention;
     QTest::newRow("rich concise golden, tl")
-        << goldenSummary(QStringLiteral("summary-rich-concise-tl.txt")) << "tl" << concise;
+        << goldenSummary(QStringLiteral("summary-rich-concise-tl.txt")) << "tl" << concise + prevention;
     QTest::newRow("rich extended golden, en")
         << goldenSummary(QStringLiteral("summary-rich-extended.txt")) << "en"
-        << QStringList(extended
+        << QStringList(extended + prevention
                        + QStringList{QStringLiteral("OVERWEIGHT"), QStringLiteral("- Low water intake"),
                                      QStringLiteral("Listen &gt; Confirm &gt; Choose"),
                                      QStringLiteral("CHECK: Which one change will "
@@ -378,10 +389,10 @@ void ReceiptHtmlTest::everyEntryTheWriterStartsIsAParagraph_data()
     for (const char *language : {"tl", "cb"}) {
         QTest::addRow("rich concise, %s", language)
             << composeConsultationSummaryText(record, consultation, false, QString::fromLatin1(language))
-            << QString::fromLatin1(language) << concise;
+            << QString::fromLatin1(language) << concise + prevention;
         QTest::addRow("rich extended, %s", language)
             << composeConsultationSummaryText(record, consultation, true, QString::fromLatin1(language))
-            << QString::fromLatin1(language) << extended;
+            << QString::fromLatin1(language) << extended + prevention;
     }
     QTest::newRow("body report, en") << buildConsultationSummaryText(reportfixtures::completedScan()) << "en"
                                      << QStringList{QStringLiteral("Session ref: S-2026-0042"),

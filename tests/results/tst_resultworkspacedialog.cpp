@@ -20,6 +20,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -122,6 +123,8 @@ private Q_SLOTS:
     void thePlanCardsNameEveryLabelInTheLanguage();
     void aProgramLineFollowsTheLanguageWhenAnAnswerReadsTheSame_data();
     void aProgramLineFollowsTheLanguageWhenAnAnswerReadsTheSame();
+    void theOutcomeTrackerShowsTheFollowUpWithNoMarkWhateverTheOtherAnswersHold_data();
+    void theOutcomeTrackerShowsTheFollowUpWithNoMarkWhateverTheOtherAnswersHold();
     void theFullFixtureHasTheSectionsOfADocumentTheEngineMakes();
     void aStoredTagalogLanguageBuildsInTagalogAndTheTranslatorLeavesWithTheDialog();
     void escapeLeavesFullScreenFirstAndThenCloses();
@@ -511,6 +514,73 @@ void ResultWorkspaceDialogTest::aProgramLineFollowsTheLanguageWhenAnAnswerReadsT
         QCOMPARE(labels.at(i)->text(), expected);
     }
     QVERIFY(answersShown > 0);
+
+    // The workspace's copy of the report, which the mind map, the charts
+    // and the print actions read, holds each answer where the other client's
+    // stand-in stands, as typed: member by member the same.
+    QString copy = QString::fromUtf8(QJsonDocument(other.dialog->shownReport()).toJson());
+    for (const auto &swap : qAsConst(swaps))
+        copy.replace(swap.first, swap.second);
+    const QStringList expectedLines = copy.split(QLatin1Char('\n'));
+    const QStringList shownLines =
+        QString::fromUtf8(QJsonDocument(workspace.dialog->shownReport()).toJson()).split(QLatin1Char('\n'));
+    QCOMPARE(shownLines.size(), expectedLines.size());
+    // The times the two documents were made at aside.
+    static const QRegularExpression time(QStringLiteral("^\\s*\"[a-z_]+_at\": "));
+    for (int i = 0; i < shownLines.size(); ++i) {
+        if (!time.match(shownLines.at(i)).hasMatch())
+            QCOMPARE(shownLines.at(i), expectedLines.at(i));
+    }
+}
+
+void ResultWorkspaceDialogTest::theOutcomeTrackerShowsTheFollowUpWithNoMarkWhateverTheOtherAnswersHold_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QJsonObject>("client");
+    // Answers that hold the client-value marks the program sets a value off
+    // with, typed: lone lines of each (which match the program's marks on
+    // their own), a mark after the follow-up's own words, and a typed pair
+    // around other words. The follow-up itself is typed plainly.
+    const QString open = QString(QChar(0xFDD0));
+    const QString close = QString(QChar(0xFDD1));
+    QJsonObject lone = vornexa::test::clientWordsBase(QStringLiteral("Ana Cruz"));
+    lone.insert(QStringLiteral("wellness_goals"), QStringLiteral("Sleep\n") + close + QStringLiteral("\n") + open
+                                                      + QStringLiteral("\nWalk daily"));
+    lone.insert(QStringLiteral("followup_preference"), QStringLiteral("Two weeks"));
+    QJsonObject after = vornexa::test::clientWordsBase(QStringLiteral("Ana Cruz"));
+    after.insert(QStringLiteral("wellness_goals"), QStringLiteral("Two weeks") + close);
+    after.insert(QStringLiteral("concerns"), open + QStringLiteral(" tired"));
+    after.insert(QStringLiteral("followup_preference"), QStringLiteral("Two weeks"));
+    QJsonObject pair = vornexa::test::clientWordsBase(QStringLiteral("Ana Cruz"));
+    pair.insert(QStringLiteral("wellness_goals"), open + QStringLiteral("Sleep") + close);
+    pair.insert(QStringLiteral("medications"), close + QStringLiteral("Metformin") + open);
+    pair.insert(QStringLiteral("followup_preference"), QStringLiteral("Overview"));
+    for (const char *language : {"en", "tl", "cb"}) {
+        QTest::addRow("%s lone mark lines in the goal", language) << QString::fromLatin1(language) << lone;
+        QTest::addRow("%s a mark after the follow-up's words", language) << QString::fromLatin1(language) << after;
+        QTest::addRow("%s typed pairs around other answers", language) << QString::fromLatin1(language) << pair;
+    }
+}
+
+void ResultWorkspaceDialogTest::theOutcomeTrackerShowsTheFollowUpWithNoMarkWhateverTheOtherAnswersHold()
+{
+    QFETCH(QString, language);
+    QFETCH(QJsonObject, client);
+    const auto clearPreferences = qScopeGuard(clearReportPreferences);
+    RecordingContext workstation;
+    const LanguageWorkspace workspace = workspaceInLanguage(client, language, &workstation);
+    QVERIFY(workspace.dialog);
+    const QString followup = client.value(QStringLiteral("followup_preference")).toString();
+    const QString expected = translateText(QString::fromUtf8("Review  \u00b7  %1"), language).arg(followup);
+    int reviews = 0;
+    for (QLabel *label : workspace.dialog->findChildren<QLabel *>()) {
+        if (!label->property("trackerReview").toBool())
+            continue;
+        ++reviews;
+        // The caption and the answer as typed, and nothing else.
+        QCOMPARE(label->text(), expected);
+    }
+    QVERIFY(reviews > 0);
 }
 
 void ResultWorkspaceDialogTest::withoutAGuideTheCompleteResultButtonIsDisabledWithTheHint()

@@ -450,7 +450,12 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     const QString prevention = formatPreventionReview(document.value(QStringLiteral("prevention_review")).toObject());
     if (!prevention.isEmpty()) {
         lines << heading(kSumPreventionHeading);
-        appendWrapped(lines, prevention);
+        // Item by item, as the concise form writes it: each is an entry of
+        // its own, so the receipt prints it as its own paragraph.
+        for (const QString &item : prevention.split(QLatin1Char('\n'))) {
+            if (!item.trimmed().isEmpty())
+                appendWrapped(lines, item);
+        }
         lines << sep;
     }
     lines << QString::fromUtf8(kExtBasisLead);
