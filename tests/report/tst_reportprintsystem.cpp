@@ -582,6 +582,9 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         ThermalPrinterSetupDialog dialog(context, systemPrinterDirectory(), QStringLiteral("Clinic"), queue);
         dialog.show();
         auto *test = child<QPushButton>(&dialog, "thermalPrinterTest");
+        // The printers are read off the window's thread first.
+        if (!QTest::qWaitFor([test] { return test->isEnabled(); }, kOutcomeMs))
+            return {false, QStringLiteral("printers not read"), QString(), QString(), QString()};
         test->click();
         auto *status = child<QLabel>(&dialog, "thermalPrinterStatus");
         // "Printing…" while the job is followed; the window keeps answering.
@@ -598,7 +601,11 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         RecordingContext context;
         ThermalSummaryDialog dialog(context, systemPrinterDirectory(), queue, [summary](bool) { return summary; });
         dialog.show();
-        child<QPushButton>(&dialog, "vornReceiptPrint")->click();
+        auto *print = child<QPushButton>(&dialog, "vornReceiptPrint");
+        // The printers are read off the window's thread first.
+        if (!QTest::qWaitFor([print] { return print->isEnabled(); }, kOutcomeMs))
+            return {false, QStringLiteral("printers not read"), QString(), QString(), QString()};
+        print->click();
         if (!QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, kOutcomeMs))
             return {false, QStringLiteral("no outcome told"), QString(), QString(), QString()};
         if (context.presenter.shown.size() != 1)
@@ -890,9 +897,10 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
     QVERIFY2(outcome.ok == (Fate(fate) == Fate::Printed), qPrintable(said));
     QCOMPARE(withoutJobNumber(outcome.message), message);
     if (Fate(fate) == Fate::Printed) {
-        // Success is said once the print system finished the job: it is
-        // already out.
-        QCOMPARE(m_print.receivedJobs(queue), received + 1);
+        // Success is said once the print system finished the job: the
+        // device has sent it all. The listener that stands for the paper
+        // writes it to its file a moment later on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, 10000);
     }
     if (Fate(fate) != Fate::Printed || !detail.isEmpty())
         QCOMPARE(outcome.detail, detail);
@@ -1175,6 +1183,8 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
     const QString summary = buildConsultationSummaryText(completedScan());
     ThermalSummaryDialog dialog(context, systemPrinterDirectory(), windowQueue, [summary](bool) { return summary; });
     dialog.show();
+    // The printers are read off the window's thread first.
+    QTRY_VERIFY(child<QPushButton>(&dialog, "vornReceiptPrint")->isEnabled());
     child<QPushButton>(&dialog, "vornReceiptPrint")->click();
     QVERIFY(m_print.waitUntilPrinting(windowQueue, kOutcomeMs));
     QProcess tool;
@@ -1287,7 +1297,8 @@ void ReportPrintSystemTest::setupShowsARefusingQueueWithTheReasonAndRefreshesThe
     ThermalPrinterSetupDialog dialog(context, systemPrinterDirectory(), QStringLiteral("Clinic"),
                                      QStringLiteral("LateQueue"));
     auto *current = child<QLabel>(&dialog, "thermalPrinterCurrent");
-    QCOMPARE(current->text(), QStringLiteral("LateQueue \u00b7 unavailable"));
+    // The printers are read off the window's thread.
+    QTRY_COMPARE(current->text(), QStringLiteral("LateQueue \u00b7 unavailable"));
 
     auto *list = child<QComboBox>(&dialog, "thermalPrinterList");
     auto *state = child<QLabel>(&dialog, "thermalPrinterState");
@@ -1311,7 +1322,7 @@ void ReportPrintSystemTest::setupShowsARefusingQueueWithTheReasonAndRefreshesThe
     QVERIFY2(m_print.addQueue(QStringLiteral("LateQueue"), QStringLiteral("Receipt"), QString(), &error),
              qPrintable(error));
     child<QPushButton>(&dialog, "thermalPrinterRefresh")->click();
-    QCOMPARE(current->text(), QStringLiteral("LateQueue \u00b7 available"));
+    QTRY_COMPARE(current->text(), QStringLiteral("LateQueue \u00b7 available"));
     QCOMPARE(current->property("role").toString(), QStringLiteral("statusSuccess"));
 }
 
@@ -1447,8 +1458,11 @@ void ReportPrintSystemTest::aPrintSystemThatIsDownListsNoPrinters()
 {
     const auto result = runProcess(kTool, {QStringLiteral("printers")},
                                    {QStringLiteral("CUPS_SERVER=") + m_dir.filePath(QStringLiteral("no-such.sock"))});
-    QCOMPARE(result.exitCode, 0);
+    // No list is not an empty list: the tool says why it has none.
+    QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.standardOutput, QByteArray());
+    QCOMPARE(QString::fromUtf8(result.standardError),
+             QStringLiteral("The printers could not be listed.\nThe print system cannot be reached.\n"));
     const auto print = runProcess(
         kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("58"), QStringLiteral("Receipt58")},
         {QStringLiteral("CUPS_SERVER=") + m_dir.filePath(QStringLiteral("no-such.sock"))});
