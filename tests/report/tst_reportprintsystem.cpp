@@ -453,6 +453,7 @@ private Q_SLOTS:
     void aPrintSystemThatIsDownListsNoPrinters();
     void badArgumentsAndBadJsonExitWithTwo_data();
     void badArgumentsAndBadJsonExitWithTwo();
+    void aCancelThePrintSystemNeverTookIsNotClaimedAfterAnEmptySpoolRestart();
 
 private:
     Outcome printThrough(PrintPath path, const QString &queue);
@@ -1505,6 +1506,55 @@ void ReportPrintSystemTest::badArgumentsAndBadJsonExitWithTwo()
     const auto result = runProcess(kTool, arguments, m_print.environment());
     QCOMPARE(result.exitCode, 2);
     QVERIFY(!result.standardError.isEmpty());
+}
+
+void ReportPrintSystemTest::aCancelThePrintSystemNeverTookIsNotClaimedAfterAnEmptySpoolRestart()
+{
+    QString error;
+    const QString queue = queueFor(QueueKind::SchedulerKilled, &error);
+    QVERIFY2(!queue.isEmpty(), qPrintable(error));
+    const int received = m_print.receivedJobs(queue);
+    // The scheduler dies while the device works, and is away when the tool
+    // tells the outcome and starts waiting for the print system to take the
+    // job's cancel.
+    m_print.loseSchedulerWhilePrinting(queue, vornexa::test::PrintSystemFixture::SchedulerLoss::KilledAndLeftDown);
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), m_print.socketPath());
+    tool.setProcessEnvironment(environment);
+    tool.start(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), queue});
+    QVERIFY(tool.waitForStarted());
+    QByteArray said;
+    QVERIFY(QTest::qWaitFor(
+        [&tool, &said] {
+            said += tool.readAllStandardError();
+            return said.count('\n') >= 2 || tool.state() == QProcess::NotRunning;
+        },
+        kOutcomeMs));
+    QVERIFY2(m_print.waitForSchedulerBack(&error, kOutcomeMs), qPrintable(error));
+    const QString job = QString::fromUtf8(said).section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 2, 2);
+    const int number = job.section(QLatin1Char('-'), -1).toInt();
+    QVERIFY2(number > 0, said.constData());
+
+    // The device delivers what it had: the job may well have printed.
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+
+    // Back on an emptied spool, while the tool still waits: the print system
+    // no longer has the job, and its number is not handed out again.
+    QVERIFY2(m_print.restartSchedulerOnEmptySpool(number + 100, &error), qPrintable(error));
+    QVERIFY(QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, kOutcomeMs));
+    said += tool.readAllStandardError();
+    QCOMPARE(tool.exitCode(), 3);
+    const QStringList lines = QString::fromUtf8(said).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(withoutJobNumber(lines.at(0)),
+             QStringLiteral("Print job Brief-N may still print when the print system is back."));
+    // Nothing was cancelled, and it is not said to be.
+    QCOMPARE(withoutJobNumber(lines.at(2)),
+             QStringLiteral("Print job Brief-N was not cancelled: the print system came back without it, so it may "
+                            "have printed."));
+    QCOMPARE(m_print.receivedJobs(queue), received + 1);
+    QCOMPARE(m_print.queuedJobs(), QStringList());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(ReportPrintSystemTest)
