@@ -64,7 +64,8 @@ int main(int argc, char **argv)
     shoot(&page, folder + QStringLiteral("/page-no-match.png"));
     page.hide();
 
-    const PrinterDirectory &printers = systemPrinterDirectory();
+    // Read once: the dialogs then fill their lists at once from it.
+    const PrinterListing printers = systemPrinterDirectory().listing();
     for (const QString &name : printers.printerNames()) {
         ThermalPrinterSetupDialog setup(context, printers, QStringLiteral("Harbor Wellness Clinic"),
                                         QStringLiteral("Receipt58"));
