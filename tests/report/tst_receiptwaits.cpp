@@ -257,6 +257,7 @@ void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindo
     }
 
     probe.stop();
+    qInfo("longest wait of the window's event loop: %.0f ms", probe.longestMs());
     // The window kept painting and answering all along.
     QVERIFY2(probe.longestMs() < 1000, qPrintable(QString::number(probe.longestMs())));
     QVERIFY(silent.connections() >= 1);

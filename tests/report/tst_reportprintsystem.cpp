@@ -588,8 +588,11 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
             return {false, QStringLiteral("printers not read"), QString(), QString(), QString()};
         test->click();
         auto *status = child<QLabel>(&dialog, "thermalPrinterStatus");
-        // "Printing…" while the job is followed; the window keeps answering.
-        if (!QTest::qWaitFor([test] { return test->isEnabled(); }, kOutcomeMs))
+        // "Printing…" while the job is sent and followed, the test button
+        // stopping the wait when it is long; the window keeps answering.
+        if (!QTest::qWaitFor(
+                [test] { return test->isEnabled() && test->text() == QStringLiteral("Print test receipt"); },
+                kOutcomeMs))
             return {false, QStringLiteral("still printing"), status->text(), QString(), QString()};
         const QString kind = status->property("printerStatusKind").toString();
         // The status line is the message, a blank and the detail.
