@@ -119,6 +119,21 @@ void ReceiptWaitsTest::initTestCase()
     QFile scan(m_scanPath);
     QVERIFY(scan.open(QIODevice::WriteOnly));
     scan.write(QJsonDocument(completedScan()).toJson());
+
+    // The process's first dialogs load fonts and styles: shown once here, on
+    // a list in memory, so the rows measure the print system alone.
+    RecordingContext context;
+    const PrinterListing none;
+    ThermalPrinterSetupDialog setup(context, none, QStringLiteral("Clinic"), QString());
+    setup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&setup));
+    ThermalSummaryDialog summary(context, none, QString(),
+                                 [](bool) { return buildConsultationSummaryText(completedScan()); });
+    summary.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&summary));
+    VornBodyReportWidget page(completedScan(), context);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
 }
 
 void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindow_data()
