@@ -74,6 +74,13 @@ int main(int argc, char **argv)
         shoot(&setup, folder + QStringLiteral("/setup-%1.png").arg(name));
     }
 
+    if (printers.printerNames().isEmpty()) {
+        // No printer, or no print system to list them: the dialog says which.
+        ThermalPrinterSetupDialog setup(context, printers, QStringLiteral("Harbor Wellness Clinic"),
+                                        QStringLiteral("Receipt58"));
+        shoot(&setup, folder + QStringLiteral("/setup-no-list.png"));
+    }
+
     const QJsonObject consultation = record.value(QStringLiteral("wellness_consultation")).toObject();
     ThermalSummaryDialog summary(context, printers, QStringLiteral("Receipt58"), [&](bool extended) {
         return composeConsultationSummaryText(record, consultation, extended, QStringLiteral("en"));
