@@ -47,8 +47,16 @@ PrintJobCanceller::~PrintJobCanceller()
         QString error;
         switch (PrintSystem::current().cancelJob(job.identity, &error)) {
         case PrintCancelResult::Cancelled:
-        case PrintCancelResult::Ended:
             qCInfo(lcReceipt).noquote() << QStringLiteral("Print job %1 cancelled at exit.").arg(name);
+            break;
+        case PrintCancelResult::Ended:
+            qCInfo(lcReceipt).noquote()
+                << QStringLiteral("Print job %1 had already ended at exit.").arg(name);
+            break;
+        case PrintCancelResult::Gone:
+            qCWarning(lcReceipt).noquote()
+                << QStringLiteral("Print job %1 was not cancelled at exit: the print system no longer holds it.")
+                       .arg(name);
             break;
         case PrintCancelResult::NotOurs:
             qCWarning(lcReceipt).noquote()
@@ -188,9 +196,27 @@ void PrintJobCanceller::answered(const QString &key, PrintCancelResult result, c
     const Job job = *found;
     switch (result) {
     case PrintCancelResult::Cancelled:
-    case PrintCancelResult::Ended:
         qCInfo(lcReceipt).noquote() << QStringLiteral("Print job %1 cancelled at try %2.").arg(key).arg(job.tries);
         m_settled.insert(key, {Settled::Cancelled, job.startedPrinting});
+        m_jobs.remove(key);
+        break;
+    case PrintCancelResult::Ended:
+        // A cancel sent earlier whose answer was lost may have ended it, or
+        // the job ended on its own (it may have printed): it is not said to
+        // be cancelled.
+        qCInfo(lcReceipt).noquote()
+            << QStringLiteral("Print job %1 had already ended at try %2.")
+                   .arg(key)
+                   .arg(job.tries);
+        m_settled.insert(key, {Settled::Ended, job.startedPrinting});
+        m_jobs.remove(key);
+        break;
+    case PrintCancelResult::Gone:
+        qCWarning(lcReceipt).noquote()
+            << QStringLiteral("Print job %1 was not cancelled: the print system no longer holds it, so whether it "
+                              "printed is unknown.")
+                   .arg(key);
+        m_settled.insert(key, {Settled::Gone, job.startedPrinting});
         m_jobs.remove(key);
         break;
     case PrintCancelResult::NotOurs:

@@ -18,7 +18,8 @@
 // another job is left alone and the job given up. A job whose cancel did
 // not get through is tried again every kPrintCancelRetryMs, each try on a
 // thread of its own so that no window waits on it, until the print system
-// answers (the job cancelled, already ended, unknown to it, or not ours),
+// answers (the job cancelled, already ended, unknown to it, or not ours;
+// only the first is recorded as cancelled),
 // for at most kPrintCancelRetryForMs, and once more when the application
 // goes. The tries are logged; the operator has been told that the job may
 // still print.
@@ -33,7 +34,9 @@ public:
     enum class Settled {
         None,      // never handed over
         Owed,      // still tried
-        Cancelled, // the print system took the cancel, or said the job had ended
+        Cancelled, // the print system took the cancel
+        Ended,     // the job had ended (completed, cancelled or aborted): not said to be cancelled
+        Gone,      // the print system no longer holds the job: nothing was cancelled, its fate is unknown
         NotOurs,   // the number names another job now: nothing was cancelled
         GaveUp     // tried for kPrintCancelRetryForMs without an answer
     };

@@ -21,6 +21,9 @@ constexpr char kJobNotPrinted[] = "The print system stopped or cancelled the job
 constexpr char kNoAnswer[] = "The print system does not answer.";
 constexpr char kStoppedAnswering[] =
     "The print system stopped answering after it took the job. Check the printer before printing again.";
+// A job whose number the print system no longer knows.
+constexpr char kNoLongerHeld[] = "The print system no longer holds the job: it was started again without it, or the job "
+                                 "was removed. Check the printer before printing again.";
 
 // IPP job states.
 constexpr int kJobPendingState = 3;
@@ -175,9 +178,7 @@ void PrintJobFollower::decide(const Answer &answer)
     const PrintJobStatus &job = answer.job;
     const QString name = printJobName(m_job.queue, m_job.jobId);
     if (job.notFound) {
-        finishUnknown(QString::fromUtf8(kJobNoLongerKnown).arg(name),
-                      QString::fromUtf8("The print system no longer holds the job: it was started again without it, "
-                                        "or the job was removed. Check the printer before printing again."));
+        finishUnknown(QString::fromUtf8(kJobNoLongerKnown).arg(name), QString::fromUtf8(kNoLongerHeld));
         return;
     }
     if (job.state != 0 && !isSamePrintJob(m_identity, job.identity)) {
@@ -303,6 +304,11 @@ void PrintJobFollower::cancelAndFinish(const ReceiptJobResult &cancelled)
             switch (result) {
             case PrintCancelResult::Cancelled:
             case PrintCancelResult::Ended: finish(cancelled); return;
+            case PrintCancelResult::Gone:
+                // Nothing was cancelled: the job cannot be said to have
+                // failed or been cancelled.
+                finishUnknown(QString::fromUtf8(kJobNoLongerKnown).arg(name), QString::fromUtf8(kNoLongerHeld));
+                return;
             case PrintCancelResult::NotOurs:
                 finishUnknown(QString::fromUtf8(kJobNoLongerKnown).arg(name),
                               QString::fromUtf8("The print system gives the job's number to another job now, which "

@@ -184,6 +184,79 @@ bool PrintSystem::answers(QString *error) const
     return false;
 }
 
+bool PrintSystem::listPrinters(QList<PrinterDetails> *printers, QString *error) const
+{
+    static const char *const requested[] = {"printer-name",          "printer-info",
+                                            "printer-location",      "printer-make-and-model",
+                                            "printer-state",         "printer-state-message",
+                                            "printer-is-accepting-jobs", "printer-type"};
+    ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
+    Connection connection;
+    QString why;
+    const IppPointer response = connection.ask(request, "/", &why);
+    if (!response) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    // "Not found" is the scheduler's answer when it has no printer at all.
+    if (!answeredOk() && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+        if (error)
+            *error = lastError();
+        return false;
+    }
+    QList<PrinterDetails> found;
+    PrinterDetails printer;
+    const auto keep = [&found, &printer] {
+        if (!printer.name.isEmpty())
+            found.append(printer);
+        printer = PrinterDetails();
+    };
+    // The printers follow each other as groups of attributes, each group
+    // ended by a separator (an attribute without a name).
+    for (ipp_attribute_t *attribute = ippFirstAttribute(response.get()); attribute;
+         attribute = ippNextAttribute(response.get())) {
+        const char *name = ippGetName(attribute);
+        if (!name) {
+            keep();
+            continue;
+        }
+        if (ippGetGroupTag(attribute) != IPP_TAG_PRINTER)
+            continue;
+        const QByteArray key(name);
+        const QString text = QString::fromUtf8(ippGetString(attribute, 0, nullptr)).trimmed();
+        if (key == "printer-name")
+            printer.name = text;
+        else if (key == "printer-info")
+            printer.description = text;
+        else if (key == "printer-location")
+            printer.location = text;
+        else if (key == "printer-make-and-model")
+            printer.makeAndModel = text;
+        else if (key == "printer-state-message")
+            printer.reason = text;
+        else if (key == "printer-is-accepting-jobs")
+            printer.accepting = ippGetBoolean(attribute, 0);
+        else if (key == "printer-type")
+            printer.isDefault = (ippGetInteger(attribute, 0) & CUPS_PRINTER_DEFAULT) != 0;
+        else if (key == "printer-state") {
+            switch (ippGetInteger(attribute, 0)) {
+            case IPP_PSTATE_IDLE: printer.state = PrinterState::Idle; break;
+            case IPP_PSTATE_PROCESSING: printer.state = PrinterState::Active; break;
+            case IPP_PSTATE_STOPPED: printer.state = PrinterState::Stopped; break;
+            default: printer.state = PrinterState::Unknown; break;
+            }
+        }
+    }
+    keep();
+    if (printers)
+        *printers = found;
+    return true;
+}
+
 PrintSubmission PrintSystem::submitFile(const QString &queue, const QString &path, const QString &title,
                                         const PrintJobOptions &options)
 {
@@ -272,8 +345,11 @@ PrintCancelResult PrintSystem::cancelJob(const PrintJobIdentity &job, QString *e
         return PrintCancelResult::NoAnswer;
     }
     if (!answeredOk()) {
+        // A print system started again on an emptied spool no longer knows
+        // the job: nothing is cancelled, and nobody can say whether it
+        // printed.
         if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-            return PrintCancelResult::Ended;
+            return PrintCancelResult::Gone;
         if (error)
             *error = lastError();
         return PrintCancelResult::Refused;
@@ -303,8 +379,10 @@ PrintCancelResult PrintSystem::cancelJob(const PrintJobIdentity &job, QString *e
     // has.
     if (status <= IPP_STATUS_OK_EVENTS_COMPLETE)
         return PrintCancelResult::Cancelled;
-    if (status == IPP_STATUS_ERROR_NOT_POSSIBLE || status == IPP_STATUS_ERROR_NOT_FOUND)
+    if (status == IPP_STATUS_ERROR_NOT_POSSIBLE)
         return PrintCancelResult::Ended;
+    if (status == IPP_STATUS_ERROR_NOT_FOUND)
+        return PrintCancelResult::Gone;
     if (error)
         *error = lastError();
     return PrintCancelResult::Refused;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/PrinterDirectory.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -50,7 +52,8 @@ struct PrintJobStatus
 // What became of a cancel.
 enum class PrintCancelResult {
     Cancelled, // the print system took it: the job will not print
-    Ended,     // the job had already ended, or the print system holds it no more
+    Ended,     // the job had already ended (completed, cancelled or aborted): no cancel was taken now
+    Gone,      // the print system holds no job of the number: nothing was cancelled, and what became of it is unknown
     NotOurs,   // the number belongs to another job now: nothing was cancelled
     NoAnswer,  // the print system cannot be reached or does not answer
     Refused    // it answered and refused
@@ -86,6 +89,11 @@ public:
     virtual PrintQueueStatus queueStatus(const QString &queue) const;
     // Whether the print system answers at all; false with the reason.
     virtual bool answers(QString *error) const;
+    // Its printers (CUPS-Get-Printers, one request), in its order, each with
+    // its make and model, description, location, state, whether it takes
+    // jobs and its state message, the default marked; false with why when it
+    // cannot be reached, does not answer or refuses.
+    virtual bool listPrinters(QList<PrinterDetails> *printers, QString *error) const;
     // Submits the file as one job and takes down its identity at once.
     virtual PrintSubmission submitFile(const QString &queue, const QString &path, const QString &title,
                                        const PrintJobOptions &options);

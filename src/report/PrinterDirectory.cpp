@@ -6,6 +6,34 @@
 
 #include <algorithm>
 
+PrinterListing PrinterDirectory::listing() const
+{
+    PrinterListing listing;
+    listing.names = printerNames();
+    for (const QString &name : qAsConst(listing.names)) {
+        PrinterDetails details;
+        if (findPrinter(name, &details))
+            listing.details.append(details);
+    }
+    listing.systemDefault = defaultPrinterName();
+    listing.unreachable = unreachableReason();
+    return listing;
+}
+
+bool PrinterListing::findPrinter(const QString &name, PrinterDetails *found) const
+{
+    if (name.isEmpty())
+        return false;
+    for (const PrinterDetails &printer : details) {
+        if (printer.name == name) {
+            if (found)
+                *found = printer;
+            return true;
+        }
+    }
+    return false;
+}
+
 QStringList availablePrinterNames(const PrinterDirectory &directory)
 {
     QStringList names;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,9 @@ struct PrinterDetails
     QString reason;
 };
 
+class PrinterListing;
+
+// Every call may come from any thread.
 class PrinterDirectory
 {
 public:
@@ -37,6 +41,36 @@ public:
     // Why the print system could not be asked for its printers the last
     // time (it cannot be reached, or does not answer), or empty.
     virtual QString unreachableReason() const { return QString(); }
+
+    // Everything above at one reading: the printers with their details, the
+    // default and, when the print system could not be asked, why. The
+    // default asks the calls above in turn.
+    virtual PrinterListing listing() const;
+    // Reading this directory asks the print system, which may take seconds
+    // to answer or not answer at all: a window reads it off its own thread
+    // (readPrinterListing). A list held in memory answers at once.
+    virtual bool readsPrintSystem() const { return false; }
+};
+
+// What the print system said of its printers at one reading, answered from
+// memory: a window reads the print system once, off its thread, and then
+// fills its lists and details from this.
+class PrinterListing : public PrinterDirectory
+{
+public:
+    // In the order the print system lists them.
+    QStringList names;
+    // The details of the names the print system could describe.
+    QList<PrinterDetails> details;
+    QString systemDefault;
+    // Why the printers could not be read, or empty.
+    QString unreachable;
+
+    QStringList printerNames() const override { return names; }
+    QString defaultPrinterName() const override { return systemDefault; }
+    bool findPrinter(const QString &name, PrinterDetails *found) const override;
+    QString unreachableReason() const override { return unreachable; }
+    PrinterListing listing() const override { return *this; }
 };
 
 // The installed printers' names, trimmed, without empty names and duplicates

@@ -1,10 +1,13 @@
 #include "report/ReceiptPrinting.h"
 
 #include "platform/TextCharacters.h"
+#include "report/PrintJobCanceller.h"
 #include "report/PrintJobs.h"
+#include "report/PrintSystemWait.h"
 #include "report/PrinterDirectory.h"
 #include "report/ReportConstants.h"
 #include "report/ReportLogging.h"
+#include "report/ReportPrinting.h"
 #include "report/SystemPrinterDirectory.h"
 #include "storage/PrivateFiles.h"
 
@@ -15,7 +18,9 @@
 #include <QFontDatabase>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -24,6 +29,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <memory>
 
 using namespace ReportConstants;
 
@@ -34,6 +40,12 @@ constexpr char kReceiptSent[] = "Receipt sent to the printer driver.";
 constexpr char kReceiptPrepareFailed[] = "Could not prepare the receipt file.";
 constexpr char kReceiptSaveFailed[] = "Could not save the receipt PDF.";
 constexpr char kReceiptCommitFailed[] = "Could not commit the receipt PDF safely.";
+constexpr char kNoAnswer[] = "The print system does not answer.";
+constexpr char kNothingSent[] = "Nothing was sent to the printer.";
+
+// A receipt print asks for the printers, the queue and the submission (each
+// bounded by its own connection) and draws the receipt between them.
+constexpr int kReceiptPrintBoundMs = 6 * kPrintRequestMs + 5000;
 
 ReceiptJobResult result(bool ok, const char *message, const QString &detail)
 {
@@ -225,15 +237,21 @@ ReceiptJobResult saveReceiptPdf80(const QString &summaryText, const QString &out
     return saveReceiptPdf(summaryText, outputPath, kWidePaperMm);
 }
 
-ReceiptJobResult printReceipt(const QString &printerName, const QString &summaryText, double widthMm,
-                              const PrinterDirectory &directory)
+namespace {
+
+// printReceipt, with mayTakeStep asked before the job is submitted: false,
+// and nothing is submitted.
+ReceiptJobResult printReceiptUnless(const QString &printerName, const QString &summaryText, double widthMm,
+                                    const PrinterDirectory &directory, const std::function<bool()> &mayTakeStep)
 {
-    if (!isAvailablePrinter(directory, printerName)) {
+    // One reading of the print system's printers: whether the printer is
+    // listed and why nothing could be listed come from the same answer.
+    const PrinterListing printers = directory.listing();
+    if (!isAvailablePrinter(printers, printerName)) {
         // A print system that cannot be asked lists nothing: that is what
         // the operator needs to know, not that the printer is missing.
-        const QString unreachable = directory.unreachableReason();
-        if (!unreachable.isEmpty())
-            return result(false, kReceiptPrinterUnavailable, unreachable);
+        if (!printers.unreachable.isEmpty())
+            return result(false, kReceiptPrinterUnavailable, printers.unreachable);
         return result(false, "Select an available receipt printer in Thermal Printer Setup.", printerName);
     }
 
@@ -265,8 +283,92 @@ ReceiptJobResult printReceipt(const QString &printerName, const QString &summary
     if (!temporary.flush())
         return result(false, kReceiptPrepareFailed, temporary.errorString());
     temporary.close();
+    if (mayTakeStep && !mayTakeStep())
+        return ReceiptJobResult{false, QString::fromUtf8(kNoAnswer), QString::fromUtf8(kNothingSent)};
     return logged(submitPrintJob(name, temporaryName, title, {{"media", media.toUtf8()}},
                                  QString::fromUtf8(kReceiptSent), QString::fromUtf8(kReceiptConfirmOutput)));
+}
+
+} // namespace
+
+ReceiptJobResult printReceipt(const QString &printerName, const QString &summaryText, double widthMm,
+                              const PrinterDirectory &directory)
+{
+    return printReceiptUnless(printerName, summaryText, widthMm, directory, nullptr);
+}
+
+void startReceiptPrint(PrintSystemWait *wait, const QString &printerName, const QString &summaryText, double widthMm,
+                       const PrinterDirectory &directory, const std::function<void(const ReceiptJobResult &)> &done)
+{
+    // A list held in memory is copied for the thread, which may outlive its
+    // owner; the system directory lives as long as the process.
+    std::shared_ptr<const PrinterDirectory> held;
+    const PrinterDirectory *source = &directory;
+    if (!directory.readsPrintSystem()) {
+        held = std::make_shared<PrinterListing>(directory.listing());
+        source = held.get();
+    }
+    auto submitted = std::make_shared<ReceiptJobResult>();
+    wait->start(
+        kReceiptPrintBoundMs,
+        [printerName, summaryText, widthMm, held, source, submitted](const PrintSystemWait::Claim &claim) {
+            *submitted = printReceiptUnless(printerName, summaryText, widthMm, *source,
+                                            [&claim] { return claim.claimStep(); });
+            // Nobody follows a job made after the window stopped waiting:
+            // it is cancelled, so that it does not print by surprise.
+            if (submitted->jobId > 0 && claim.givenUp())
+                PrintJobCanceller::owe(submittedPrintJob(submitted->queue, submitted->jobId));
+        },
+        [wait, submitted, done](bool answered) {
+            if (answered) {
+                done(*submitted);
+                return;
+            }
+            if (!wait->gaveUpAfterStep()) {
+                done(ReceiptJobResult{false, QString::fromUtf8(kNoAnswer), QString::fromUtf8(kNothingSent)});
+                return;
+            }
+            ReceiptJobResult unknown{false,
+                                     QString::fromUtf8("Waiting for the print system stopped while the job was "
+                                                       "being sent: it may still print."),
+                                     QString::fromUtf8("Check the printer before printing again.")};
+            unknown.fate = PrintJobFate::Unknown;
+            done(unknown);
+        });
+}
+
+void showPrintSystemWait(PrintSystemWait *wait, QWidget *parent)
+{
+    QObject::connect(wait, &PrintSystemWait::waitingForPrintSystem, wait, [wait, parent](bool waiting) {
+        if (!waiting)
+            return;
+        // Not modal: the window behind keeps painting and answering.
+        auto *shown = new QProgressDialog(QString::fromUtf8(kWaitingForPrintSystem), QString::fromUtf8(kStopWaiting),
+                                          0, 0, parent);
+        shown->setObjectName(QStringLiteral("printSystemWait"));
+        shown->setWindowTitle(QString::fromUtf8(kWaitingForPrintSystem));
+        shown->setWindowModality(Qt::NonModal);
+        shown->setMinimumDuration(0);
+        shown->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(shown, &QProgressDialog::canceled, wait, &PrintSystemWait::stopWaiting);
+        QObject::connect(wait, &PrintSystemWait::finished, shown, &QWidget::close);
+        QObject::connect(wait, &QObject::destroyed, shown, &QWidget::close);
+        shown->show();
+    });
+}
+
+void printReceiptOnScreen(const QString &printerName, const QString &summaryText, double widthMm,
+                          const PrinterDirectory &directory, QObject *owner, QWidget *parent,
+                          const std::function<void(const ReceiptJobResult &)> &done)
+{
+    auto *wait = new PrintSystemWait(owner);
+    showPrintSystemWait(wait, parent);
+    const QPointer<QWidget> shownOver(parent);
+    startReceiptPrint(wait, printerName, summaryText, widthMm, directory,
+                      [wait, owner, shownOver, done](const ReceiptJobResult &submitted) {
+                          wait->deleteLater();
+                          followPrintJobOnScreen(submitted, owner, shownOver, done);
+                      });
 }
 
 ReceiptJobResult printReceipt(const QString &printerName, const QString &summaryText, double widthMm)

@@ -4,8 +4,13 @@
 
 #include <QString>
 
+#include <functional>
+
 class PrinterDirectory;
+class PrintSystemWait;
+class QObject;
 class QPrinter;
+class QWidget;
 
 // Receipts on 58 mm or 80 mm paper, printed or saved as PDF. Every call
 // returns a ReceiptJobResult; nothing is shown to the operator here.
@@ -29,6 +34,29 @@ ReceiptJobResult saveReceiptPdf80(const QString &summaryText, const QString &out
 ReceiptJobResult printReceipt(const QString &printerName, const QString &summaryText, double widthMm,
                               const PrinterDirectory &directory);
 ReceiptJobResult printReceipt(const QString &printerName, const QString &summaryText, double widthMm);
+
+// printReceipt for a window: the printers, the queue, the drawing and the
+// submission all run on a thread of their own through wait, so the window
+// never waits on the print system; done gets what printReceipt returns.
+// When the wait ends unanswered (its bound passed, or the operator stopped
+// waiting) before the submission, done gets {false, "The print system does
+// not answer.", "Nothing was sent to the printer."} and nothing is sent;
+// once the submission was on its way the outcome is unknown (it may still
+// print), and a job the print system makes all the same is cancelled
+// (PrintJobCanceller).
+void startReceiptPrint(PrintSystemWait *wait, const QString &printerName, const QString &summaryText, double widthMm,
+                       const PrinterDirectory &directory, const std::function<void(const ReceiptJobResult &)> &done);
+// Shows over parent, once wait says it waits for the print system, a small
+// window that is not modal: "Waiting for the print system…" with "Stop
+// waiting", which stops waiting. It closes when the wait ends.
+void showPrintSystemWait(PrintSystemWait *wait, QWidget *parent);
+// startReceiptPrint with the wait shown over parent, then the job followed
+// on screen (followPrintJobOnScreen); done gets the outcome. Everything
+// belongs to owner: when owner goes first, done is never called and a job
+// already made is cancelled.
+void printReceiptOnScreen(const QString &printerName, const QString &summaryText, double widthMm,
+                          const PrinterDirectory &directory, QObject *owner, QWidget *parent,
+                          const std::function<void(const ReceiptJobResult &)> &done);
 ReceiptJobResult printReceipt58(const QString &printerName, const QString &summaryText);
 ReceiptJobResult printReceipt80(const QString &printerName, const QString &summaryText);
 

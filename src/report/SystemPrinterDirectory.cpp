@@ -1,67 +1,48 @@
 #include "report/SystemPrinterDirectory.h"
 
-#include "report/PrintJobs.h"
 #include "report/PrintSystem.h"
 
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QMutexLocker>
 
-namespace {
-
-PrinterState stateOf(QPrinter::PrinterState state)
+PrinterListing SystemPrinterDirectory::listing() const
 {
-    switch (state) {
-    case QPrinter::Idle: return PrinterState::Idle;
-    case QPrinter::Active: return PrinterState::Active;
-    case QPrinter::Aborted: return PrinterState::Aborted;
-    case QPrinter::Error: return PrinterState::Error;
+    PrinterListing listing;
+    QList<PrinterDetails> printers;
+    QString error;
+    if (PrintSystem::current().listPrinters(&printers, &error)) {
+        for (const PrinterDetails &printer : qAsConst(printers)) {
+            listing.names << printer.name;
+            listing.details << printer;
+            if (printer.isDefault)
+                listing.systemDefault = printer.name;
+        }
+    } else {
+        listing.unreachable = error.isEmpty() ? QString::fromUtf8("The print system does not answer.") : error;
     }
-    return PrinterState::Unknown;
-}
-
-} // namespace
-
-bool SystemPrinterDirectory::answers() const
-{
-    m_unreachable.clear();
-    return printSystemAnswers(&m_unreachable);
+    QMutexLocker locker(&m_lock);
+    m_unreachable = listing.unreachable;
+    return listing;
 }
 
 QStringList SystemPrinterDirectory::printerNames() const
 {
-    return answers() ? QPrinterInfo::availablePrinterNames() : QStringList();
+    return listing().names;
 }
 
 QString SystemPrinterDirectory::defaultPrinterName() const
 {
-    return answers() ? QPrinterInfo::defaultPrinterName() : QString();
+    return listing().systemDefault;
 }
 
 bool SystemPrinterDirectory::findPrinter(const QString &name, PrinterDetails *details) const
 {
-    if (name.isEmpty() || !answers())
-        return false;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    if (info.isNull())
-        return false;
-    if (details) {
-        details->name = info.printerName();
-        details->makeAndModel = info.makeAndModel();
-        details->description = info.description();
-        details->location = info.location();
-        details->state = stateOf(info.state());
-        details->isDefault = info.isDefault();
-        // The toolkit reports a stopped queue as an error and cannot see one
-        // that refuses jobs; the print system says both, with its reason.
-        const PrintQueueStatus status = askQueueStatus(info.printerName());
-        if (status.known) {
-            if (status.stopped)
-                details->state = PrinterState::Stopped;
-            details->accepting = status.accepting;
-            details->reason = status.reason;
-        }
-    }
-    return true;
+    return !name.isEmpty() && listing().findPrinter(name, details);
+}
+
+QString SystemPrinterDirectory::unreachableReason() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_unreachable;
 }
 
 const PrinterDirectory &systemPrinterDirectory()

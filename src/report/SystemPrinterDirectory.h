@@ -2,23 +2,28 @@
 
 #include "report/PrinterDirectory.h"
 
-// The installed printers as the toolkit's print support reports them (on
-// Linux its plugin asks the CUPS scheduler named by CUPS_SERVER, or the
-// system one). The toolkit's requests wait on the print system without a
-// time bound, so every call first asks the print system, with one, whether
-// it answers (see PrintJobs.h): a print system that is down or silent lists
-// no printers, and unreachableReason says why.
+#include <QMutex>
+
+// The installed printers as the print system itself lists them (see
+// PrintSystem.h: on Linux the CUPS scheduler named by CUPS_SERVER, or the
+// system one), read with the program's own request, on a connection of its
+// own whose every wait is given up after kPrintRequestMs. The toolkit's
+// printer information is never asked: it waits on the print system without
+// a bound. Each call reads the print system anew and may run on any thread;
+// a window reads it off its own (readPrinterListing). A print system that
+// is down or silent lists no printers, and says why.
 class SystemPrinterDirectory : public PrinterDirectory
 {
 public:
     QStringList printerNames() const override;
     QString defaultPrinterName() const override;
     bool findPrinter(const QString &name, PrinterDetails *details) const override;
-    QString unreachableReason() const override { return m_unreachable; }
+    QString unreachableReason() const override;
+    PrinterListing listing() const override;
+    bool readsPrintSystem() const override { return true; }
 
 private:
-    bool answers() const;
-
+    mutable QMutex m_lock;
     mutable QString m_unreachable;
 };
 

@@ -2,6 +2,7 @@
 
 #include "knowledge/SummaryHeading.h"
 #include "report/PrintJobFollower.h"
+#include "report/PrintSystemWait.h"
 #include "report/PrinterDirectory.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
@@ -26,6 +27,9 @@ using namespace ReportConstants;
 namespace {
 
 constexpr char kNoValue[] = "\u2014";
+// A list the print system did not give (%1: why).
+constexpr char kPrinterListUnread[] = "The printer list could not be read. %1 Choose Refresh to ask again.";
+constexpr char kTestReceipt[] = "Print test receipt";
 
 void repolish(QWidget *widget)
 {
@@ -111,11 +115,11 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(WorkstationContext &context
     m_printerBox->setMinimumHeight(36);
     m_printerBox->setAccessibleName(QString::fromUtf8("Installed thermal printer"));
     pickRow->addWidget(m_printerBox, 1);
-    auto *refresh =
+    m_refresh =
         new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QString::fromUtf8(kRefresh), installedCard);
-    refresh->setObjectName(QStringLiteral("thermalPrinterRefresh"));
-    refresh->setProperty("variant", QStringLiteral("secondary"));
-    pickRow->addWidget(refresh);
+    m_refresh->setObjectName(QStringLiteral("thermalPrinterRefresh"));
+    m_refresh->setProperty("variant", QStringLiteral("secondary"));
+    pickRow->addWidget(m_refresh);
     installedLayout->addLayout(pickRow);
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
@@ -149,8 +153,8 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(WorkstationContext &context
     m_status->setProperty("printerStatus", true);
     m_status->setWordWrap(true);
     statusRow->addWidget(m_status, 1);
-    m_test = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
-                             QString::fromUtf8("Print test receipt"), this);
+    m_test = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString::fromUtf8(kTestReceipt),
+                             this);
     m_test->setObjectName(QStringLiteral("thermalPrinterTest"));
     m_test->setProperty("variant", QStringLiteral("tonal"));
     statusRow->addWidget(m_test);
@@ -175,11 +179,19 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(WorkstationContext &context
 
     connect(m_printerBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this] { classifyPrinterStatus(); });
-    connect(refresh, &QPushButton::clicked, this, [this] { printerStatusSummary(); });
+    connect(m_refresh, &QPushButton::clicked, this, [this] { printerStatusSummary(); });
     connect(m_test, &QPushButton::clicked, this, [this] { printTestReceipt(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { saveDefaultPrinter(); });
 
+    // The printers are read off the window's thread; a print system slow to
+    // answer is said to be waited for, and Refresh stops waiting.
+    m_read = new PrintSystemWait(this);
+    connect(m_read, &PrintSystemWait::waitingForPrintSystem, this, [this](bool waiting) {
+        m_refresh->setText(QString::fromUtf8(waiting ? kStopWaiting : kRefresh));
+        if (waiting)
+            setStatus(QString::fromUtf8(kWaitingForPrintSystem), kKindWorking);
+    });
     printerStatusSummary();
 }
 
@@ -196,8 +208,13 @@ void ThermalPrinterSetupDialog::refreshCurrentPrinter()
     if (configured.isEmpty()) {
         m_current->setText(QString::fromUtf8("Not configured"));
         m_current->setProperty("role", QStringLiteral("statusWarning"));
+    } else if (!m_listing.unreachable.isEmpty()) {
+        // Without the print system's list nobody can say whether it is
+        // still installed.
+        m_current->setText(configured + QString::fromUtf8(" \u00b7 cannot be checked"));
+        m_current->setProperty("role", QStringLiteral("statusWarning"));
     } else {
-        const bool available = isAvailablePrinter(m_printers, configured);
+        const bool available = isAvailablePrinter(m_listing, configured);
         m_current->setText(configured + QString::fromUtf8(available ? " \u00b7 available" : " \u00b7 unavailable"));
         m_current->setProperty("role", available ? QStringLiteral("statusSuccess") : QStringLiteral("statusError"));
     }
@@ -206,23 +223,45 @@ void ThermalPrinterSetupDialog::refreshCurrentPrinter()
 
 void ThermalPrinterSetupDialog::printerStatusSummary()
 {
-    refreshCurrentPrinter();
-
+    if (m_read->isRunning()) {
+        // Refresh reads "Stop waiting" while the print system is waited for.
+        if (m_read->isWaitingForPrintSystem())
+            m_read->stopWaiting();
+        return;
+    }
     const QString selected = m_printerBox->currentData().toString();
     const QString preferred = m_printerBox->currentIndex() >= 0 && !selected.isEmpty() ? selected : m_configuredPrinter;
+    // Nothing is picked, tested or saved from a list being read again.
+    m_printerBox->setEnabled(false);
+    m_test->setEnabled(false);
+    m_save->setEnabled(false);
+    readPrinterListing(m_read, m_printers, [this, preferred](const PrinterListing &listing) {
+        m_listing = listing;
+        showListing(preferred);
+    });
+}
+
+void ThermalPrinterSetupDialog::showListing(const QString &preferred)
+{
+    refreshCurrentPrinter();
 
     const QSignalBlocker blocker(m_printerBox);
     m_printerBox->clear();
-    const QStringList names = m_printers.printerNames();
+    const QStringList names = m_listing.printerNames();
     for (const QString &name : names)
         m_printerBox->addItem(name, name);
     if (!names.isEmpty()) {
         m_printerBox->setEnabled(true);
         int index = m_printerBox->findData(preferred, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index < 0)
-            index = m_printerBox->findData(m_printers.defaultPrinterName(), Qt::UserRole,
+            index = m_printerBox->findData(m_listing.defaultPrinterName(), Qt::UserRole,
                                            Qt::MatchExactly | Qt::MatchCaseSensitive);
         m_printerBox->setCurrentIndex(index >= 0 ? index : 0);
+    } else if (!m_listing.unreachable.isEmpty()) {
+        // A print system that does not answer is not a printer gone.
+        m_printerBox->addItem(QString::fromUtf8("Printers could not be read"), QString());
+        m_printerBox->setEnabled(false);
+        setStatus(QString::fromUtf8(kPrinterListUnread).arg(m_listing.unreachable), kKindError);
     } else {
         m_printerBox->addItem(QString::fromUtf8("No installed printers found"), QString());
         m_printerBox->setEnabled(false);
@@ -236,13 +275,14 @@ void ThermalPrinterSetupDialog::classifyPrinterStatus()
 {
     const QString name = m_printerBox->currentData().toString();
     PrinterDetails details;
-    const bool usable = !name.isEmpty() && m_printers.findPrinter(name, &details);
-    m_test->setEnabled(usable);
+    const bool usable = !name.isEmpty() && m_listing.findPrinter(name, &details);
+    m_test->setEnabled(usable && !m_sending && !m_follower);
     m_save->setEnabled(usable);
     if (!usable) {
         m_model->setText(QString::fromUtf8(kNoValue));
         m_location->setText(QString::fromUtf8(kNoValue));
-        m_state->setText(QString::fromUtf8("Unavailable"));
+        m_state->setText(m_listing.unreachable.isEmpty() ? QString::fromUtf8("Unavailable")
+                                                         : QString::fromUtf8(kNoValue));
         m_default->setText(QString::fromUtf8(kNoValue));
         return;
     }
@@ -256,7 +296,7 @@ void ThermalPrinterSetupDialog::classifyPrinterStatus()
                   kKindError);
     else if (details.state == PrinterState::Error)
         setStatus(QString::fromUtf8("The operating system reports a printer error."), kKindError);
-    else if (looksLikeReceiptPrinter(m_printers, name))
+    else if (looksLikeReceiptPrinter(m_listing, name))
         setStatus(QString::fromUtf8("Thermal printer is available for a test receipt."), kKindReady);
     else
         setStatus(QString::fromUtf8("System printer is available. Confirm it is a receipt printer before testing."),
@@ -265,8 +305,13 @@ void ThermalPrinterSetupDialog::classifyPrinterStatus()
 
 void ThermalPrinterSetupDialog::printTestReceipt()
 {
+    // While the print system is waited for, the test button stops waiting.
     if (m_follower) {
         m_follower->stopWaiting();
+        return;
+    }
+    if (m_sending) {
+        m_sending->stopWaiting();
         return;
     }
     const QString printer = m_printerBox->currentData().toString();
@@ -276,10 +321,27 @@ void ThermalPrinterSetupDialog::printTestReceipt()
             .arg(m_clinicName, markSummaryRule(QStringLiteral("-----------------------------")), printer,
                  QDateTime::currentDateTime().toString(QLatin1String(kTestReceiptDateFormat)));
     setStatus(QString::fromUtf8("Sending test receipt\u2026"), kKindWorking);
-    // The print system is asked with the window still painting; the button
-    // is off meanwhile so the receipt is not sent twice.
+    // The receipt is drawn and sent off the window's thread; the button is
+    // off meanwhile so the receipt is not sent twice.
     m_test->setEnabled(false);
-    const ReceiptJobResult submitted = printReceipt(printer, receipt, kWidePaperMm, m_printers);
+    auto *sending = new PrintSystemWait(this);
+    m_sending = sending;
+    connect(sending, &PrintSystemWait::waitingForPrintSystem, this, [this](bool waiting) {
+        if (waiting)
+            setStatus(QString::fromUtf8(kWaitingForPrintSystem), kKindWorking);
+        m_test->setText(QString::fromUtf8(waiting ? kStopWaiting : kTestReceipt));
+        m_test->setEnabled(waiting);
+    });
+    startReceiptPrint(sending, printer, receipt, kWidePaperMm, m_printers,
+                      [this, sending](const ReceiptJobResult &submitted) {
+                          sending->deleteLater();
+                          m_sending = nullptr;
+                          followTestReceipt(submitted);
+                      });
+}
+
+void ThermalPrinterSetupDialog::followTestReceipt(const ReceiptJobResult &submitted)
+{
     // The printer counts as verified only when the print system says the
     // receipt printed; meanwhile the dialog answers and says so.
     if (submitted.jobId > 0)
@@ -290,13 +352,13 @@ void ThermalPrinterSetupDialog::printTestReceipt()
     // button stops waiting.
     connect(follower, &PrintJobFollower::waitingForPrintSystem, this, [this](bool waiting) {
         setStatus(QString::fromUtf8(waiting ? kWaitingForPrintSystem : kPrinting), kKindWorking);
-        m_test->setText(QString::fromUtf8(waiting ? kStopWaiting : "Print test receipt"));
+        m_test->setText(QString::fromUtf8(waiting ? kStopWaiting : kTestReceipt));
         m_test->setEnabled(waiting);
     });
     connect(follower, &PrintJobFollower::finished, this, [this, follower](const ReceiptJobResult &job) {
         follower->deleteLater();
         m_follower = nullptr;
-        m_test->setText(QString::fromUtf8("Print test receipt"));
+        m_test->setText(QString::fromUtf8(kTestReceipt));
         m_test->setEnabled(true);
         if (job.ok)
             setStatus(job.detail == QString::fromUtf8(kReceiptConfirmOutput)
@@ -344,4 +406,50 @@ void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterDi
     }
     if (button)
         button->setEnabled(!box->currentData().toString().isEmpty());
+}
+
+void refreshReceiptPrinterList(QComboBox *box, QPushButton *button, QLabel *status, QPushButton *refresh,
+                               const PrinterDirectory &printers, const QString &configuredPrinter)
+{
+    if (!box)
+        return;
+    const QPointer<QLabel> said(status);
+    const QPointer<QPushButton> refreshing(refresh);
+    const auto say = [said](const QString &text) {
+        if (!said)
+            return;
+        said->setText(text);
+        said->setVisible(!text.isEmpty());
+    };
+    // One reading at a time per box; the wait goes with the box.
+    auto *read = box->findChild<PrintSystemWait *>(QStringLiteral("receiptPrinterListRead"));
+    if (!read) {
+        read = new PrintSystemWait(box);
+        read->setObjectName(QStringLiteral("receiptPrinterListRead"));
+        QObject::connect(read, &PrintSystemWait::waitingForPrintSystem, box, [say, refreshing](bool waiting) {
+            if (refreshing)
+                refreshing->setText(QString::fromUtf8(waiting ? kStopWaiting : kRefresh));
+            if (waiting)
+                say(QString::fromUtf8(kWaitingForPrintSystem));
+        });
+    } else if (read->isRunning()) {
+        if (read->isWaitingForPrintSystem())
+            read->stopWaiting();
+        return;
+    }
+    // The box keeps its choice meanwhile, which stays preferred.
+    box->setEnabled(false);
+    if (button)
+        button->setEnabled(false);
+    const QPointer<QPushButton> printButton(button);
+    readPrinterListing(read, printers,
+                       [box, printButton, say, configuredPrinter](const PrinterListing &listing) {
+                           box->setEnabled(true);
+                           fillReceiptPrinterList(box, printButton, listing, configuredPrinter);
+                           // A print system that does not answer is not a
+                           // printer gone: the list says why it is empty.
+                           say(listing.unreachable.isEmpty()
+                                   ? QString()
+                                   : QString::fromUtf8(kPrinterListUnread).arg(listing.unreachable));
+                       });
 }

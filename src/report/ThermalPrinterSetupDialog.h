@@ -1,10 +1,13 @@
 #pragma once
 
+#include "report/PrinterDirectory.h"
+#include "report/ReceiptHtml.h"
+
 #include <QDialog>
 #include <QPointer>
 
 class PrintJobFollower;
-class PrinterDirectory;
+class PrintSystemWait;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -22,8 +25,11 @@ public:
     ThermalPrinterSetupDialog(WorkstationContext &context, const PrinterDirectory &printers, const QString &clinicName,
                               const QString &configuredPrinter, QWidget *parent = nullptr);
 
-    // Refreshes the current-printer card, refills the printer list (keeping
-    // the selection when it is still installed), then the details.
+    // Reads the printers again (off the window's thread when that asks the
+    // print system; while it waits, Refresh stops waiting), then refreshes
+    // the current-printer card, refills the printer list (keeping the
+    // selection when it is still installed) and the details. A list that
+    // could not be read says why.
     void printerStatusSummary();
     // Fills the details and the status line for the selected printer.
     void classifyPrinterStatus();
@@ -34,13 +40,20 @@ private:
     void setStatus(const QString &text, const char *kind);
     // The configured printer and whether it is still installed.
     void refreshCurrentPrinter();
+    // Fills the list and the details from the printers just read.
+    void showListing(const QString &preferred);
+    void followTestReceipt(const ReceiptJobResult &submitted);
 
     WorkstationContext &m_context;
     const PrinterDirectory &m_printers;
+    // The printers as last read; the dialog asks nothing else.
+    PrinterListing m_listing;
+    PrintSystemWait *m_read = nullptr;
     QString m_clinicName;
     QString m_configuredPrinter;
     QLabel *m_current = nullptr;
     QComboBox *m_printerBox = nullptr;
+    QPushButton *m_refresh = nullptr;
     QLabel *m_model = nullptr;
     QLabel *m_location = nullptr;
     QLabel *m_state = nullptr;
@@ -48,7 +61,8 @@ private:
     QLabel *m_status = nullptr;
     QPushButton *m_test = nullptr;
     QPushButton *m_save = nullptr;
-    // The test receipt's job while it is followed.
+    // The test receipt while it is sent, and its job while it is followed.
+    QPointer<PrintSystemWait> m_sending;
     QPointer<PrintJobFollower> m_follower;
 };
 
@@ -58,3 +72,13 @@ private:
 // printer chosen.
 void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterDirectory &printers,
                             const QString &configuredPrinter);
+
+// fillReceiptPrinterList for a window: the printers are read off the
+// window's thread when that asks the print system (readPrinterListing),
+// with the box and the button off meanwhile. After a second without an
+// answer the status label says "Waiting for the print system…" and refresh
+// reads "Stop waiting" (calling this again while it waits stops waiting). A
+// list that could not be read keeps only the placeholder, the button stays
+// off and the label says why; status and refresh may be null.
+void refreshReceiptPrinterList(QComboBox *box, QPushButton *button, QLabel *status, QPushButton *refresh,
+                               const PrinterDirectory &printers, const QString &configuredPrinter);

@@ -92,6 +92,11 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
     printerRow->addWidget(m_printerBox, 1);
     printerRow->addWidget(refresh);
     layout->addLayout(printerRow);
+    m_printerStatus = new QLabel(this);
+    m_printerStatus->setObjectName(QStringLiteral("vornReceiptPrinterStatus"));
+    m_printerStatus->setWordWrap(true);
+    m_printerStatus->setVisible(false);
+    layout->addWidget(m_printerStatus);
 
     m_preview = new QTextBrowser(this);
     m_preview->setObjectName(QStringLiteral("vornReceiptText"));
@@ -120,8 +125,9 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
 
     connect(m_content, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this] { setExtended(m_content->currentData().toBool()); });
-    connect(refresh, &QPushButton::clicked, this,
-            [this] { fillReceiptPrinterList(m_printerBox, m_print, m_printers, m_configuredPrinter); });
+    connect(refresh, &QPushButton::clicked, this, [this, refresh] {
+        refreshReceiptPrinterList(m_printerBox, m_print, m_printerStatus, refresh, m_printers, m_configuredPrinter);
+    });
     connect(m_printerBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this] { m_print->setEnabled(!m_printerBox->currentData().toString().isEmpty()); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -130,7 +136,8 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
     connect(m_print, &QPushButton::clicked, this, [this] { printSummary(); });
     connect(save, &QPushButton::clicked, this, [this] { saveThermalSummaryPdf(); });
 
-    fillReceiptPrinterList(m_printerBox, m_print, m_printers, m_configuredPrinter);
+    // The printers are read off the window's thread; meanwhile Print is off.
+    refreshReceiptPrinterList(m_printerBox, m_print, m_printerStatus, refresh, m_printers, m_configuredPrinter);
     setStyleSheet(QString::fromUtf8(kSummarySheet));
     polishReportControls(this);
 }
@@ -165,14 +172,13 @@ void ThermalSummaryDialog::setExtended(bool extended)
 void ThermalSummaryDialog::printSummary()
 {
     const QString printer = m_printerBox->currentData().toString();
-    // Disabled first: the print system is asked with the window still
-    // painting, and the job must not be sent twice.
+    // Disabled first: the receipt is drawn and sent off the window's thread,
+    // and the job must not be sent twice.
     m_print->setEnabled(false);
-    const ReceiptJobResult submitted = printReceipt(printer, m_summary, kNarrowPaperMm, m_printers);
     // Like the A4 print: the operator reads what became of the job, and the
-    // dialog closes only when it printed. Closing it while the job is
-    // followed cancels the job.
-    followPrintJobOnScreen(submitted, this, this, [this](const ReceiptJobResult &job) {
+    // dialog closes only when it printed. Closing it while the job is sent
+    // or followed cancels the job.
+    printReceiptOnScreen(printer, m_summary, kNarrowPaperMm, m_printers, this, this, [this](const ReceiptJobResult &job) {
         m_print->setEnabled(!m_printerBox->currentData().toString().isEmpty());
         if (job.ok) {
             showReceiptPrintOutcome(m_context, job, this);

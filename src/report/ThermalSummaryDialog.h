@@ -7,6 +7,7 @@
 
 class PrinterDirectory;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTextBrowser;
 class WorkstationContext;
@@ -55,6 +56,8 @@ private:
     QString m_language;
     QComboBox *m_content = nullptr;
     QComboBox *m_printerBox = nullptr;
+    // Why the printer list is empty or not yet read, when it is.
+    QLabel *m_printerStatus = nullptr;
     QTextBrowser *m_preview = nullptr;
     QPushButton *m_print = nullptr;
 };

@@ -5,9 +5,11 @@
 #include "report/BodyReportModel.h"
 #include "report/BodyReportSummary.h"
 #include "report/DocumentsFilePath.h"
+#include "report/PrintSystemWait.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
 #include "report/ReportPrinting.h"
+#include "report/SystemPrinterDirectory.h"
 #include "report/WholeItemComboBox.h"
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
@@ -442,29 +444,48 @@ void VornBodyReportWidget::saveReceiptPdfFromDialog(int paper, const QString &su
 
 void VornBodyReportWidget::printReceiptFromDialog(int paper, const QString &summary, QWidget *dialog)
 {
-    const QStringList printers = availablePrinterNames();
-    if (printers.isEmpty()) {
-        m_context.showMessage(
-            MessagePresenter::Kind::Information, QString::fromUtf8("Receipt printer"),
-            QString::fromUtf8(
-                "No installed printer is available. Add your thermal printer through the operating system first."),
-            dialog);
-        return;
-    }
-    // The configured receipt printer first when it is installed.
-    const int configured = printers.indexOf(workstationSettings().defaultPrinterName.trimmed());
-    const QString printer =
-        m_context.chooseItem(QString::fromUtf8("Select receipt printer"), QString::fromUtf8("Installed printer"),
-                             printers, configured >= 0 ? configured : 0, dialog);
-    if (printer.isEmpty())
-        return;
-    const ReceiptJobResult submitted =
-        paper == 58 ? printReceipt58(printer, summary) : printReceipt80(printer, summary);
-    // The job is this page's to follow: closing the receipt dialog does not
-    // cancel a receipt that is printing.
+    // The printers are read off the window's thread, with the wait shown
+    // over the receipt dialog after a second.
+    auto *read = new PrintSystemWait(this);
+    showPrintSystemWait(read, dialog);
     const QPointer<QWidget> shownOver(dialog);
-    followPrintJobOnScreen(submitted, this, dialog, [this, shownOver](const ReceiptJobResult &job) {
-        showReceiptPrintOutcome(m_context, job, shownOver ? shownOver.data() : static_cast<QWidget *>(this));
+    readPrinterListing(read, systemPrinterDirectory(), [this, read, paper, summary, shownOver](
+                                                           const PrinterListing &listing) {
+        read->deleteLater();
+        // The operator closed the receipt dialog meanwhile: nothing to print.
+        if (!shownOver)
+            return;
+        if (!listing.unreachable.isEmpty()) {
+            // A print system that does not answer is not a printer missing.
+            m_context.showMessage(MessagePresenter::Kind::Warning, QString::fromUtf8("Receipt printer"),
+                                  QString::fromUtf8("The printer list could not be read.") + QLatin1Char('\n')
+                                      + listing.unreachable,
+                                  shownOver);
+            return;
+        }
+        const QStringList printers = availablePrinterNames(listing);
+        if (printers.isEmpty()) {
+            m_context.showMessage(
+                MessagePresenter::Kind::Information, QString::fromUtf8("Receipt printer"),
+                QString::fromUtf8(
+                    "No installed printer is available. Add your thermal printer through the operating system first."),
+                shownOver);
+            return;
+        }
+        // The configured receipt printer first when it is installed.
+        const int configured = printers.indexOf(workstationSettings().defaultPrinterName.trimmed());
+        const QString printer =
+            m_context.chooseItem(QString::fromUtf8("Select receipt printer"), QString::fromUtf8("Installed printer"),
+                                 printers, configured >= 0 ? configured : 0, shownOver);
+        if (printer.isEmpty() || !shownOver)
+            return;
+        // The job is this page's to follow: closing the receipt dialog does
+        // not cancel a receipt that is printing.
+        printReceiptOnScreen(printer, summary, paper == 58 ? kNarrowPaperMm : kWidePaperMm, systemPrinterDirectory(),
+                             this, shownOver, [this, shownOver](const ReceiptJobResult &job) {
+                                 showReceiptPrintOutcome(m_context, job,
+                                                         shownOver ? shownOver.data() : static_cast<QWidget *>(this));
+                             });
     });
 }
 

@@ -343,8 +343,10 @@ void CameraViewer::ThermalPrinterSetupDialog()
 
 void CameraViewer::fillReceiptPrinterList(QComboBox *box, QPushButton *button)
 {
-    ::fillReceiptPrinterList(box, button, m_printers ? *m_printers : systemPrinterDirectory(),
-                             workstationSettings().defaultPrinterName);
+    // Read off the window's thread: the box fills when the print system
+    // answers.
+    ::refreshReceiptPrinterList(box, button, nullptr, nullptr, m_printers ? *m_printers : systemPrinterDirectory(),
+                                workstationSettings().defaultPrinterName);
 }
 
 void CameraViewer::showThermalSummaryDialog(QWidget *parent, const QString &languageCode)

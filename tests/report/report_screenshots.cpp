@@ -64,13 +64,21 @@ int main(int argc, char **argv)
     shoot(&page, folder + QStringLiteral("/page-no-match.png"));
     page.hide();
 
-    const PrinterDirectory &printers = systemPrinterDirectory();
+    // Read once: the dialogs then fill their lists at once from it.
+    const PrinterListing printers = systemPrinterDirectory().listing();
     for (const QString &name : printers.printerNames()) {
         ThermalPrinterSetupDialog setup(context, printers, QStringLiteral("Harbor Wellness Clinic"),
                                         QStringLiteral("Receipt58"));
         auto *list = setup.findChild<QComboBox *>(QStringLiteral("thermalPrinterList"));
         list->setCurrentIndex(list->findData(name));
         shoot(&setup, folder + QStringLiteral("/setup-%1.png").arg(name));
+    }
+
+    if (printers.printerNames().isEmpty()) {
+        // No printer, or no print system to list them: the dialog says which.
+        ThermalPrinterSetupDialog setup(context, printers, QStringLiteral("Harbor Wellness Clinic"),
+                                        QStringLiteral("Receipt58"));
+        shoot(&setup, folder + QStringLiteral("/setup-no-list.png"));
     }
 
     const QJsonObject consultation = record.value(QStringLiteral("wellness_consultation")).toObject();

@@ -265,7 +265,9 @@ void PrinterDialogsTest::aFailedTestReceiptShowsMessageAndThePrintSystemsReason(
     // The list names a printer the print system itself does not know (or no
     // print system answers): its own error text follows the message.
     child<QPushButton>(&dialog, "thermalPrinterTest")->click();
-    QCOMPARE(statusKind(&dialog), QStringLiteral("error"));
+    // The print system is asked off the window's thread: the outcome comes
+    // a moment later.
+    QTRY_COMPARE(statusKind(&dialog), QStringLiteral("error"));
     const QString prefix = QStringLiteral("The selected printer is unavailable. ");
     QVERIFY2(statusText(&dialog).startsWith(prefix), qPrintable(statusText(&dialog)));
     QVERIFY2(statusText(&dialog).size() > prefix.size(), qPrintable(statusText(&dialog)));
@@ -396,8 +398,9 @@ void PrinterDialogsTest::summaryPrintFailureWarnsWithThePrintSystemsReasonAndSta
                                 [](bool) { return QStringLiteral("Text"); });
     dialog.show();
     child<QPushButton>(&dialog, "vornReceiptPrint")->click();
+    // The print system is asked off the window's thread.
+    QTRY_COMPARE(context.presenter.shown.size(), 1);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(context.presenter.shown.size(), 1);
     QCOMPARE(context.presenter.shown.first().title, QStringLiteral("58 mm printing unavailable"));
     QCOMPARE(context.presenter.shown.first().text, QStringLiteral("The selected printer is unavailable."));
     QVERIFY(!context.presenter.shown.first().informativeText.trimmed().isEmpty());

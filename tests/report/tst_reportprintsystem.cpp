@@ -456,6 +456,7 @@ private Q_SLOTS:
     void aPrintSystemThatIsDownListsNoPrinters();
     void badArgumentsAndBadJsonExitWithTwo_data();
     void badArgumentsAndBadJsonExitWithTwo();
+    void aCancelThePrintSystemNeverTookIsNotClaimedAfterAnEmptySpoolRestart();
 
 private:
     Outcome printThrough(PrintPath path, const QString &queue);
@@ -585,10 +586,16 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         ThermalPrinterSetupDialog dialog(context, systemPrinterDirectory(), QStringLiteral("Clinic"), queue);
         dialog.show();
         auto *test = child<QPushButton>(&dialog, "thermalPrinterTest");
+        // The printers are read off the window's thread first.
+        if (!QTest::qWaitFor([test] { return test->isEnabled(); }, kOutcomeMs))
+            return {false, QStringLiteral("printers not read"), QString(), QString(), QString()};
         test->click();
         auto *status = child<QLabel>(&dialog, "thermalPrinterStatus");
-        // "Printing…" while the job is followed; the window keeps answering.
-        if (!QTest::qWaitFor([test] { return test->isEnabled(); }, kOutcomeMs))
+        // "Printing…" while the job is sent and followed, the test button
+        // stopping the wait when it is long; the window keeps answering.
+        if (!QTest::qWaitFor(
+                [test] { return test->isEnabled() && test->text() == QStringLiteral("Print test receipt"); },
+                kOutcomeMs))
             return {false, QStringLiteral("still printing"), status->text(), QString(), QString()};
         const QString kind = status->property("printerStatusKind").toString();
         // The status line is the message, a blank and the detail.
@@ -601,7 +608,11 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         RecordingContext context;
         ThermalSummaryDialog dialog(context, systemPrinterDirectory(), queue, [summary](bool) { return summary; });
         dialog.show();
-        child<QPushButton>(&dialog, "vornReceiptPrint")->click();
+        auto *print = child<QPushButton>(&dialog, "vornReceiptPrint");
+        // The printers are read off the window's thread first.
+        if (!QTest::qWaitFor([print] { return print->isEnabled(); }, kOutcomeMs))
+            return {false, QStringLiteral("printers not read"), QString(), QString(), QString()};
+        print->click();
         if (!QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, kOutcomeMs))
             return {false, QStringLiteral("no outcome told"), QString(), QString(), QString()};
         if (context.presenter.shown.size() != 1)
@@ -895,9 +906,10 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
     QVERIFY2(outcome.ok == (Fate(fate) == Fate::Printed), qPrintable(said));
     QCOMPARE(withoutJobNumber(outcome.message), message);
     if (Fate(fate) == Fate::Printed) {
-        // Success is said once the print system finished the job: it is
-        // already out.
-        QCOMPARE(m_print.receivedJobs(queue), received + 1);
+        // Success is said once the print system finished the job: the
+        // device has sent it all. The listener that stands for the paper
+        // writes it to its file a moment later on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, 10000);
     }
     if (Fate(fate) != Fate::Printed || !detail.isEmpty())
         QCOMPARE(outcome.detail, detail);
@@ -1180,6 +1192,8 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
     const QString summary = buildConsultationSummaryText(completedScan());
     ThermalSummaryDialog dialog(context, systemPrinterDirectory(), windowQueue, [summary](bool) { return summary; });
     dialog.show();
+    // The printers are read off the window's thread first.
+    QTRY_VERIFY(child<QPushButton>(&dialog, "vornReceiptPrint")->isEnabled());
     child<QPushButton>(&dialog, "vornReceiptPrint")->click();
     QVERIFY(m_print.waitUntilPrinting(windowQueue, kOutcomeMs));
     QProcess tool;
@@ -1346,7 +1360,8 @@ void ReportPrintSystemTest::setupShowsARefusingQueueWithTheReasonAndRefreshesThe
     ThermalPrinterSetupDialog dialog(context, systemPrinterDirectory(), QStringLiteral("Clinic"),
                                      QStringLiteral("LateQueue"));
     auto *current = child<QLabel>(&dialog, "thermalPrinterCurrent");
-    QCOMPARE(current->text(), QStringLiteral("LateQueue \u00b7 unavailable"));
+    // The printers are read off the window's thread.
+    QTRY_COMPARE(current->text(), QStringLiteral("LateQueue \u00b7 unavailable"));
 
     auto *list = child<QComboBox>(&dialog, "thermalPrinterList");
     auto *state = child<QLabel>(&dialog, "thermalPrinterState");
@@ -1370,7 +1385,7 @@ void ReportPrintSystemTest::setupShowsARefusingQueueWithTheReasonAndRefreshesThe
     QVERIFY2(m_print.addQueue(QStringLiteral("LateQueue"), QStringLiteral("Receipt"), QString(), &error),
              qPrintable(error));
     child<QPushButton>(&dialog, "thermalPrinterRefresh")->click();
-    QCOMPARE(current->text(), QStringLiteral("LateQueue \u00b7 available"));
+    QTRY_COMPARE(current->text(), QStringLiteral("LateQueue \u00b7 available"));
     QCOMPARE(current->property("role").toString(), QStringLiteral("statusSuccess"));
 }
 
@@ -1506,8 +1521,11 @@ void ReportPrintSystemTest::aPrintSystemThatIsDownListsNoPrinters()
 {
     const auto result = runProcess(kTool, {QStringLiteral("printers")},
                                    {QStringLiteral("CUPS_SERVER=") + m_dir.filePath(QStringLiteral("no-such.sock"))});
-    QCOMPARE(result.exitCode, 0);
+    // No list is not an empty list: the tool says why it has none.
+    QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.standardOutput, QByteArray());
+    QCOMPARE(QString::fromUtf8(result.standardError),
+             QStringLiteral("The printers could not be listed.\nThe print system cannot be reached.\n"));
     const auto print = runProcess(
         kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("58"), QStringLiteral("Receipt58")},
         {QStringLiteral("CUPS_SERVER=") + m_dir.filePath(QStringLiteral("no-such.sock"))});
@@ -1550,6 +1568,55 @@ void ReportPrintSystemTest::badArgumentsAndBadJsonExitWithTwo()
     const auto result = runProcess(kTool, arguments, m_print.environment());
     QCOMPARE(result.exitCode, 2);
     QVERIFY(!result.standardError.isEmpty());
+}
+
+void ReportPrintSystemTest::aCancelThePrintSystemNeverTookIsNotClaimedAfterAnEmptySpoolRestart()
+{
+    QString error;
+    const QString queue = queueFor(QueueKind::SchedulerKilled, &error);
+    QVERIFY2(!queue.isEmpty(), qPrintable(error));
+    const int received = m_print.receivedJobs(queue);
+    // The scheduler dies while the device works, and is away when the tool
+    // tells the outcome and starts waiting for the print system to take the
+    // job's cancel.
+    m_print.loseSchedulerWhilePrinting(queue, vornexa::test::PrintSystemFixture::SchedulerLoss::KilledAndLeftDown);
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), m_print.socketPath());
+    tool.setProcessEnvironment(environment);
+    tool.start(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), queue});
+    QVERIFY(tool.waitForStarted());
+    QByteArray said;
+    QVERIFY(QTest::qWaitFor(
+        [&tool, &said] {
+            said += tool.readAllStandardError();
+            return said.count('\n') >= 2 || tool.state() == QProcess::NotRunning;
+        },
+        kOutcomeMs));
+    QVERIFY2(m_print.waitForSchedulerBack(&error, kOutcomeMs), qPrintable(error));
+    const QString job = QString::fromUtf8(said).section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 2, 2);
+    const int number = job.section(QLatin1Char('-'), -1).toInt();
+    QVERIFY2(number > 0, said.constData());
+
+    // The device delivers what it had: the job may well have printed.
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+
+    // Back on an emptied spool, while the tool still waits: the print system
+    // no longer has the job, and its number is not handed out again.
+    QVERIFY2(m_print.restartSchedulerOnEmptySpool(number + 100, &error), qPrintable(error));
+    QVERIFY(QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, kOutcomeMs));
+    said += tool.readAllStandardError();
+    QCOMPARE(tool.exitCode(), 3);
+    const QStringList lines = QString::fromUtf8(said).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(withoutJobNumber(lines.at(0)),
+             QStringLiteral("Print job Brief-N may still print when the print system is back."));
+    // Nothing was cancelled, and it is not said to be.
+    QCOMPARE(withoutJobNumber(lines.at(2)),
+             QStringLiteral("Print job Brief-N was not cancelled: the print system came back without it, so it may "
+                            "have printed."));
+    QCOMPARE(m_print.receivedJobs(queue), received + 1);
+    QCOMPARE(m_print.queuedJobs(), QStringList());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(ReportPrintSystemTest)

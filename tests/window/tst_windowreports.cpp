@@ -265,6 +265,8 @@ void TestWindowReports::testReceiptFromTheWindowReachesThePrintSystem()
     ModalScript script({[&](QWidget *modal) {
         auto *list = modal->findChild<QComboBox *>(QStringLiteral("thermalPrinterList"));
         QVERIFY(list);
+        // The printers are read off the window's thread.
+        QTRY_VERIFY_WITH_TIMEOUT(list->isEnabled(), 60000);
         printers = itemTexts(list).join(QLatin1Char(','));
         list->setCurrentIndex(list->findData(QStringLiteral("FrontDesk58")));
         auto *test = modal->findChild<QPushButton *>(QStringLiteral("thermalPrinterTest"));
@@ -422,6 +424,8 @@ void TestWindowReports::thermalSummaryRunsOnTheCurrentResultAndReportsThePrintSy
         }
         shot(modal, "thermal-summary-58mm");
         buttonWithText(modal, QStringLiteral("Print 58 mm Summary"))->click();
+        // The print system is asked off the window's thread.
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter.messages.isEmpty(), 60000);
         closedAfterFailure = !modal->isVisible();
         modal->close();
     }});

@@ -10,7 +10,8 @@
 // workstation makes it: the receipt summary text, a section's A4 PDF
 // (-1 overview, 0 everything, 1..47 one topic), a receipt PDF, a printed
 // receipt or A4 section, and the installed printers (name, TAB, system state,
-// TAB, "receipt" or "system"). Results are a message on line 1 and a detail
+// TAB, "receipt" or "system"; a print system that cannot be asked is a
+// failure that says why). Results are a message on line 1 and a detail
 // on line 2. The exit statuses are in the help text below.
 
 #include "knowledge/SummaryHeading.h"
@@ -141,12 +142,16 @@ int reportJob(const ReceiptJobResult &job);
 
 int listPrinters()
 {
-    const PrinterDirectory &directory = systemPrinterDirectory();
-    for (const QString &name : availablePrinterNames(directory)) {
+    // One reading of the print system, each request within its bound; one
+    // that does not answer is said as such, not as no printers.
+    const PrinterListing printers = systemPrinterDirectory().listing();
+    if (!printers.unreachable.isEmpty())
+        return refused(QString::fromUtf8("The printers could not be listed."), printers.unreachable);
+    for (const QString &name : availablePrinterNames(printers)) {
         PrinterDetails details;
-        directory.findPrinter(name, &details);
+        printers.findPrinter(name, &details);
         writeLine(stdout, name + QLatin1Char('\t') + printerStateText(details) + QLatin1Char('\t')
-                              + (looksLikeReceiptPrinter(directory, name)
+                              + (looksLikeReceiptPrinter(printers, name)
                                      ? QString::fromUtf8(ReportConstants::kToolKindReceipt)
                                      : QString::fromUtf8(ReportConstants::kToolKindSystem)));
     }
@@ -210,6 +215,20 @@ void settleOwedCancel(const ReceiptJobResult &job)
                                        "printer had started it: it may still print.")
                             .arg(name)
                       : QStringLiteral("Print job %1 was cancelled when the print system came back.").arg(name));
+        return;
+    case PrintJobCanceller::Settled::Ended:
+        // Not said to be cancelled: it may have printed, or a cancel whose
+        // answer was lost may have ended it.
+        writeLine(stderr, QStringLiteral("Print job %1 had already ended when the print system came back: it may have "
+                                         "printed.")
+                              .arg(name));
+        return;
+    case PrintJobCanceller::Settled::Gone:
+        // Nothing was cancelled: the print system came back without the job
+        // (an emptied spool), and what the printer made of it is unknown.
+        writeLine(stderr, QStringLiteral("Print job %1 was not cancelled: the print system came back without it, so it "
+                                         "may have printed.")
+                              .arg(name));
         return;
     case PrintJobCanceller::Settled::NotOurs:
         writeLine(stderr, QStringLiteral("Print job %1 was not cancelled: the print system gives its number to another "
