@@ -198,17 +198,6 @@ public:
         return first;
     }
 
-    void dump(double from) const
-    {
-        QMutexLocker lock(&m_mutex);
-        for (const Ping &ping : m_pings) {
-            if (ping.sentMs >= from - 200 && (ping.answeredMs < 0 || ping.answeredMs - ping.sentMs > 20))
-                std::fprintf(stderr, "ping sent %.1f answered %.1f\n", ping.sentMs - from, ping.answeredMs < 0 ? -1 : ping.answeredMs - from);
-        }
-        for (const Mapped &m : m_mapped)
-            std::fprintf(stderr, "mapped %u at %.1f\n", m.window, m.ms - from);
-    }
-
 private:
     struct Ping
     {
@@ -355,15 +344,6 @@ ScanFigures runScan(WorkstationProcess &workstation, xcb_window_t mainWindow, Wi
     }
     QElapsedTimer waited;
     waited.start();
-    static int scanIndex = 0;
-    ++scanIndex;
-    QProcess *perf = nullptr;
-    if (qEnvironmentVariableIsSet("FIRSTSCAN_PERF")) {
-        while (waited.elapsed() < 62000) wait(100);
-        perf = new QProcess;
-        perf->setProcessChannelMode(QProcess::ForwardedChannels);
-        perf->start("perf", {"record", "-F", "1000", "--call-graph", "dwarf,32768", "-k", "CLOCK_MONOTONIC", "-o", QStringLiteral("/tmp/h69c-perf-%1.data").arg(scanIndex), "-p", workstation.pid(), "--", "sleep", "12"});
-    }
     while (probe.completions().size() == before && waited.elapsed() < kCompletionWaitMs
            && workstation.process.state() == QProcess::Running)
         wait(50);
@@ -375,8 +355,6 @@ ScanFigures runScan(WorkstationProcess &workstation, xcb_window_t mainWindow, Wi
         return figures;
     }
     const double completed = probe.completions().back();
-    std::fprintf(stderr, "completed at %.3f\n", completed);
-    if (perf) { perf->waitForFinished(30000); delete perf; }
 
     xcb_window_t report = 0;
     waited.restart();
@@ -402,8 +380,6 @@ ScanFigures runScan(WorkstationProcess &workstation, xcb_window_t mainWindow, Wi
         else if (now - quietSince >= kQuietMs)
             break;
     }
-    if (qEnvironmentVariableIsSet("FIRSTSCAN_DEBUG"))
-        watcher.dump(completed);
     const double answered = watcher.firstAnswerAfter(mapped);
     figures.resultMs = mapped - completed;
     figures.shownMs = (answered >= 0 ? answered : mapped) - completed;
@@ -462,10 +438,10 @@ Round runRound(const QTemporaryDir &home, quint16 port, const QStringList &launc
     sender.start();
     QElapsedTimer waited;
     waited.start();
-    while (!vornexa::test::loopbackSocketInTable(QStringLiteral("/proc/net/udp"), port) && waited.elapsed() < 30000)
+    while (!vornexa::test::loopbackSocketInTable(QStringLiteral("/proc/net/udp"), port) && waited.elapsed() < 90000)
         wait(50);
     if (!vornexa::test::loopbackSocketInTable(QStringLiteral("/proc/net/udp"), port)) {
-        round.failure = QStringLiteral("the workstation did not open the device socket");
+        round.failure = QStringLiteral("the workstation did not open the device socket within 90 s of its window");
         return round;
     }
     // Two equal ON packets make the programmed state stable.
@@ -516,7 +492,6 @@ int main(int argc, char **argv)
     // This process writes the client and the history into the same protected
     // files the workstation reads: the same home, folders and data root.
     QTemporaryDir home;
-    if (qEnvironmentVariableIsSet("FIRSTSCAN_DEBUG")) { home.setAutoRemove(false); std::fprintf(stderr, "home %s\n", qPrintable(home.path())); }
     WorkstationProcess::shareHomeWith(home);
     QUdpSocket portProbe;
     if (!portProbe.bind(QHostAddress::LocalHost, 0)) {
