@@ -66,13 +66,16 @@ qint64 residentKiB()
 // a thread of its own. The kernel's own high-water mark (VmHWM, reset
 // through clear_refs) is not used: it follows the resident size only at
 // some points, so a peak made and given back on another thread between
-// them does not show in it.
+// them does not show in it. The sampling thread's own stack is resident
+// from its first reading on, so the idle size is that first reading
+// (idleKiB()): a peak above it is the completion's, not the sampler's.
 class ResidentPeak
 {
 public:
     ResidentPeak()
-        : m_peak(residentKiB())
-        , m_thread([this] {
+        : m_thread([this] {
+            m_peak.store(residentKiB());
+            m_idle.store(m_peak.load());
             while (!m_stop.load()) {
                 const qint64 now = residentKiB();
                 if (now > m_peak.load())
@@ -82,6 +85,14 @@ public:
         })
     { }
     ~ResidentPeak() { stop(); }
+
+    // The resident size at the first reading, once the sampler runs.
+    qint64 idleKiB() const
+    {
+        while (m_idle.load() < 0)
+            std::this_thread::yield();
+        return m_idle.load();
+    }
 
     // Stops sampling (one last reading included) and returns the peak.
     qint64 stop()
@@ -97,7 +108,8 @@ public:
     }
 
 private:
-    std::atomic<qint64> m_peak;
+    std::atomic<qint64> m_peak{-1};
+    std::atomic<qint64> m_idle{-1};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
@@ -109,6 +121,7 @@ struct Completion
     qint64 idleKiB = 0;
     qint64 peakAboveIdleKiB = 0;
     bool ok = false;
+    QString failure; // why ok is false
 };
 
 // How many times the writer has learned the history's places.
@@ -132,6 +145,8 @@ Completion completeOnce(ScanHistoryWriter *writer)
     session.setHistoryWriter(writer);
     bool stored = false;
     bool storedOk = false;
+    QString saveError;
+    QObject::connect(&session, &ScanSession::historySaveFailed, [&](const QString &error) { saveError = error; });
     QObject::connect(&session, &ScanSession::historySaveFinished, [&](bool ok) {
         stored = true;
         storedOk = ok;
@@ -154,20 +169,27 @@ Completion completeOnce(ScanHistoryWriter *writer)
 
     Completion result;
     QCoreApplication::processEvents();
-    const qint64 idle = residentKiB();
     ResidentPeak peak;
+    const qint64 idle = peak.idleKiB();
     QElapsedTimer timer;
     timer.start();
     session.onScanTick();
     result.threadMs = timer.nsecsElapsed() / 1e6;
-    if (!session.scanCompleted())
+    if (!session.scanCompleted()) {
+        result.failure = QStringLiteral("the scan did not complete: %1")
+                             .arg(session.lastStopReason().isEmpty() ? QStringLiteral("no stop reason")
+                                                                     : session.lastStopReason());
         return result;
+    }
     while (!stored)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     result.storedMs = timer.nsecsElapsed() / 1e6;
     result.idleKiB = idle;
     result.peakAboveIdleKiB = peak.stop() - idle;
     result.ok = storedOk;
+    if (!storedOk)
+        result.failure = QStringLiteral("the record was not stored: %1")
+                             .arg(saveError.isEmpty() ? QStringLiteral("no reason given") : saveError);
     return result;
 }
 
@@ -225,9 +247,12 @@ int main(int argc, char **argv)
     });
     // Warm-up on a short history: the first completion creates and seeds
     // the knowledge base.
-    if (!completeOnce(&writer).ok || !completeOnce(nullptr).ok) {
-        std::fprintf(stderr, "a warm-up completion failed\n");
-        return 1;
+    for (ScanHistoryWriter *side : {&writer, static_cast<ScanHistoryWriter *>(nullptr)}) {
+        const Completion warmUp = completeOnce(side);
+        if (!warmUp.ok) {
+            std::fprintf(stderr, "a warm-up completion failed: %s\n", qPrintable(warmUp.failure));
+            return 1;
+        }
     }
     // The full history is written by a child process, so that this one has
     // never held it before its first completion with it.
@@ -237,7 +262,7 @@ int main(int argc, char **argv)
     }
     const Completion first = completeOnce(&writer);
     if (!first.ok) {
-        std::fprintf(stderr, "the first completion with the full history failed\n");
+        std::fprintf(stderr, "the first completion with the full history failed: %s\n", qPrintable(first.failure));
         return 1;
     }
     std::vector<qint64> idleAfter;
@@ -247,7 +272,7 @@ int main(int argc, char **argv)
     const auto complete = [&](int round, bool plain) {
         const Completion c = completeOnce(plain ? nullptr : &writer);
         if (!c.ok) {
-            std::fprintf(stderr, "round %d: the record was not stored\n", round + 1);
+            std::fprintf(stderr, "round %d: %s\n", round + 1, qPrintable(c.failure));
             failed = true;
             return;
         }
