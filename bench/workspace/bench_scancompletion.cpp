@@ -3,8 +3,10 @@
 // time the completing tick holds the window's thread (the record is built
 // there, the history is written on the session controller's thread), against
 // the same completion writing the history on the window's thread. Also the
-// time until the record is stored, and the process's peak resident memory
-// above its idle size during the completion, beside the history file's size.
+// time until the record is stored, and the most memory the process had in
+// use during the completion above what it had in use before (the
+// allocator's figures, sampled every millisecond), beside the history
+// file's size.
 // The first completion with the full history is measured apart, from the
 // idle size the process had before any large history was loaded (what a
 // freshly started window has), and the idle size after every round shows
@@ -42,6 +44,10 @@
 
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace vornexa::bench;
 
 namespace {
@@ -62,31 +68,43 @@ qint64 residentKiB()
     return read == 2 ? qint64(resident) * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
-// The largest resident size seen while it runs, read every millisecond on
-// a thread of its own. The kernel's own high-water mark (VmHWM, reset
-// through clear_refs) is not used: it follows the resident size only at
-// some points, so a peak made and given back on another thread between
-// them does not show in it. The sampling thread's own stack is resident
-// from its first reading on, so the idle size is that first reading
-// (idleKiB()): a peak above it is the completion's, not the sampler's.
-class ResidentPeak
+// The memory the process's allocator has handed out and not had back
+// (blocks in use on its heaps and its own mappings), in KiB. The resident
+// size does not show a completion: the allocator keeps the pages of what
+// earlier completions freed and hands them out again, so the resident size
+// stays flat while the completion builds and saves its record.
+qint64 inUseKiB()
+{
+#ifdef __GLIBC__
+    const struct mallinfo2 info = mallinfo2();
+    return qint64((info.uordblks + info.hblkhd) / 1024);
+#else
+    return residentKiB();
+#endif
+}
+
+// The most memory in use while it runs, read every millisecond on a thread
+// of its own, so a peak made and given back on another thread between two
+// points of the completion shows too. The idle figure is the first reading,
+// taken once the sampler runs (idleKiB()).
+class InUsePeak
 {
 public:
-    ResidentPeak()
+    InUsePeak()
         : m_thread([this] {
-            m_peak.store(residentKiB());
+            m_peak.store(inUseKiB());
             m_idle.store(m_peak.load());
             while (!m_stop.load()) {
-                const qint64 now = residentKiB();
+                const qint64 now = inUseKiB();
                 if (now > m_peak.load())
                     m_peak.store(now);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         })
     { }
-    ~ResidentPeak() { stop(); }
+    ~InUsePeak() { stop(); }
 
-    // The resident size at the first reading, once the sampler runs.
+    // The memory in use at the first reading, once the sampler runs.
     qint64 idleKiB() const
     {
         while (m_idle.load() < 0)
@@ -100,7 +118,7 @@ public:
         if (m_thread.joinable()) {
             m_stop.store(true);
             m_thread.join();
-            const qint64 now = residentKiB();
+            const qint64 now = inUseKiB();
             if (now > m_peak.load())
                 m_peak.store(now);
         }
@@ -118,8 +136,8 @@ struct Completion
 {
     double threadMs = 0; // the completing tick
     double storedMs = 0; // from the tick until the record is stored
-    qint64 idleKiB = 0;
-    qint64 peakAboveIdleKiB = 0;
+    qint64 idleKiB = 0;          // resident before the completion
+    qint64 peakAboveIdleKiB = 0; // most memory in use above what was in use before
     bool ok = false;
     QString failure; // why ok is false
 };
@@ -169,8 +187,9 @@ Completion completeOnce(ScanHistoryWriter *writer)
 
     Completion result;
     QCoreApplication::processEvents();
-    ResidentPeak peak;
-    const qint64 idle = peak.idleKiB();
+    const qint64 idle = residentKiB();
+    InUsePeak peak;
+    const qint64 idleInUse = peak.idleKiB();
     QElapsedTimer timer;
     timer.start();
     session.onScanTick();
@@ -185,7 +204,7 @@ Completion completeOnce(ScanHistoryWriter *writer)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     result.storedMs = timer.nsecsElapsed() / 1e6;
     result.idleKiB = idle;
-    result.peakAboveIdleKiB = peak.stop() - idle;
+    result.peakAboveIdleKiB = peak.stop() - idleInUse;
     result.ok = storedOk;
     if (!storedOk)
         result.failure = QStringLiteral("the record was not stored: %1")
@@ -302,11 +321,12 @@ int main(int argc, char **argv)
     printSide("record stored after (controller's thread)", oursStored, "ms", 1.0, 46, 1);
     // In KiB: the history is saved in place, so the peak is far below the
     // file's size and a MiB figure would round it away.
-    printSide("peak above idle, written on the window's thread", inThreadPeak, "KiB", 1.0, 46, 0);
-    printSide("peak above idle, controller's thread", oursPeak, "KiB", 1.0, 46, 0);
-    std::printf("  peak above idle at the median %.0f KiB (aim: under three times the file, %.1f MiB): %s\n",
+    printSide("in use above idle, window's thread", inThreadPeak, "KiB at the peak", 1.0, 46, 0);
+    printSide("in use above idle, controller's thread", oursPeak, "KiB at the peak", 1.0, 46, 0);
+    std::printf("  in use above idle at the median %.0f KiB (aim: under three times the file, %.1f MiB): %s\n",
                 oursPeak.median(), 3 * fileMb, aimVerdict(oursPeak.median() / 1024.0 < 3 * fileMb));
-    std::printf("  first completion with the full history: idle %.1f MiB, peak above it %lld KiB (aim: under "
+    std::printf("  first completion with the full history: resident %.1f MiB, in use above idle at the peak %lld KiB "
+                "(aim: under "
                 "%.1f MiB): %s\n",
                 first.idleKiB / 1024.0, first.peakAboveIdleKiB, 3 * fileMb,
                 aimVerdict(first.peakAboveIdleKiB / 1024.0 < 3 * fileMb));
