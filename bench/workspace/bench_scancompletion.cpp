@@ -3,8 +3,10 @@
 // time the completing tick holds the window's thread (the record is built
 // there, the history is written on the session controller's thread), against
 // the same completion writing the history on the window's thread. Also the
-// time until the record is stored, and the process's peak resident memory
-// above its idle size during the completion, beside the history file's size.
+// time until the record is stored, and the most memory the process had in
+// use during the completion above what it had in use before (the
+// allocator's figures, sampled every millisecond), beside the history
+// file's size.
 // The first completion with the full history is measured apart, from the
 // idle size the process had before any large history was loaded (what a
 // freshly started window has), and the idle size after every round shows
@@ -42,6 +44,10 @@
 
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace vornexa::bench;
 
 namespace {
@@ -62,26 +68,49 @@ qint64 residentKiB()
     return read == 2 ? qint64(resident) * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
-// The largest resident size seen while it runs, read every millisecond on
-// a thread of its own. The kernel's own high-water mark (VmHWM, reset
-// through clear_refs) is not used: it follows the resident size only at
-// some points, so a peak made and given back on another thread between
-// them does not show in it.
-class ResidentPeak
+// The memory the process's allocator has handed out and not had back
+// (blocks in use on its heaps and its own mappings), in KiB. The resident
+// size does not show a completion: the allocator keeps the pages of what
+// earlier completions freed and hands them out again, so the resident size
+// stays flat while the completion builds and saves its record.
+qint64 inUseKiB()
+{
+#ifdef __GLIBC__
+    const struct mallinfo2 info = mallinfo2();
+    return qint64((info.uordblks + info.hblkhd) / 1024);
+#else
+    return residentKiB();
+#endif
+}
+
+// The most memory in use while it runs, read every millisecond on a thread
+// of its own, so a peak made and given back on another thread between two
+// points of the completion shows too. The idle figure is the first reading,
+// taken once the sampler runs (idleKiB()).
+class InUsePeak
 {
 public:
-    ResidentPeak()
-        : m_peak(residentKiB())
-        , m_thread([this] {
+    InUsePeak()
+        : m_thread([this] {
+            m_peak.store(inUseKiB());
+            m_idle.store(m_peak.load());
             while (!m_stop.load()) {
-                const qint64 now = residentKiB();
+                const qint64 now = inUseKiB();
                 if (now > m_peak.load())
                     m_peak.store(now);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         })
     { }
-    ~ResidentPeak() { stop(); }
+    ~InUsePeak() { stop(); }
+
+    // The memory in use at the first reading, once the sampler runs.
+    qint64 idleKiB() const
+    {
+        while (m_idle.load() < 0)
+            std::this_thread::yield();
+        return m_idle.load();
+    }
 
     // Stops sampling (one last reading included) and returns the peak.
     qint64 stop()
@@ -89,7 +118,7 @@ public:
         if (m_thread.joinable()) {
             m_stop.store(true);
             m_thread.join();
-            const qint64 now = residentKiB();
+            const qint64 now = inUseKiB();
             if (now > m_peak.load())
                 m_peak.store(now);
         }
@@ -97,7 +126,8 @@ public:
     }
 
 private:
-    std::atomic<qint64> m_peak;
+    std::atomic<qint64> m_peak{-1};
+    std::atomic<qint64> m_idle{-1};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
@@ -106,9 +136,10 @@ struct Completion
 {
     double threadMs = 0; // the completing tick
     double storedMs = 0; // from the tick until the record is stored
-    qint64 idleKiB = 0;
-    qint64 peakAboveIdleKiB = 0;
+    qint64 idleKiB = 0;          // resident before the completion
+    qint64 peakAboveIdleKiB = 0; // most memory in use above what was in use before
     bool ok = false;
+    QString failure; // why ok is false
 };
 
 // How many times the writer has learned the history's places.
@@ -132,6 +163,8 @@ Completion completeOnce(ScanHistoryWriter *writer)
     session.setHistoryWriter(writer);
     bool stored = false;
     bool storedOk = false;
+    QString saveError;
+    QObject::connect(&session, &ScanSession::historySaveFailed, [&](const QString &error) { saveError = error; });
     QObject::connect(&session, &ScanSession::historySaveFinished, [&](bool ok) {
         stored = true;
         storedOk = ok;
@@ -155,19 +188,27 @@ Completion completeOnce(ScanHistoryWriter *writer)
     Completion result;
     QCoreApplication::processEvents();
     const qint64 idle = residentKiB();
-    ResidentPeak peak;
+    InUsePeak peak;
+    const qint64 idleInUse = peak.idleKiB();
     QElapsedTimer timer;
     timer.start();
     session.onScanTick();
     result.threadMs = timer.nsecsElapsed() / 1e6;
-    if (!session.scanCompleted())
+    if (!session.scanCompleted()) {
+        result.failure = QStringLiteral("the scan did not complete: %1")
+                             .arg(session.lastStopReason().isEmpty() ? QStringLiteral("no stop reason")
+                                                                     : session.lastStopReason());
         return result;
+    }
     while (!stored)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     result.storedMs = timer.nsecsElapsed() / 1e6;
     result.idleKiB = idle;
-    result.peakAboveIdleKiB = peak.stop() - idle;
+    result.peakAboveIdleKiB = peak.stop() - idleInUse;
     result.ok = storedOk;
+    if (!storedOk)
+        result.failure = QStringLiteral("the record was not stored: %1")
+                             .arg(saveError.isEmpty() ? QStringLiteral("no reason given") : saveError);
     return result;
 }
 
@@ -225,9 +266,12 @@ int main(int argc, char **argv)
     });
     // Warm-up on a short history: the first completion creates and seeds
     // the knowledge base.
-    if (!completeOnce(&writer).ok || !completeOnce(nullptr).ok) {
-        std::fprintf(stderr, "a warm-up completion failed\n");
-        return 1;
+    for (ScanHistoryWriter *side : {&writer, static_cast<ScanHistoryWriter *>(nullptr)}) {
+        const Completion warmUp = completeOnce(side);
+        if (!warmUp.ok) {
+            std::fprintf(stderr, "a warm-up completion failed: %s\n", qPrintable(warmUp.failure));
+            return 1;
+        }
     }
     // The full history is written by a child process, so that this one has
     // never held it before its first completion with it.
@@ -237,7 +281,7 @@ int main(int argc, char **argv)
     }
     const Completion first = completeOnce(&writer);
     if (!first.ok) {
-        std::fprintf(stderr, "the first completion with the full history failed\n");
+        std::fprintf(stderr, "the first completion with the full history failed: %s\n", qPrintable(first.failure));
         return 1;
     }
     std::vector<qint64> idleAfter;
@@ -247,7 +291,7 @@ int main(int argc, char **argv)
     const auto complete = [&](int round, bool plain) {
         const Completion c = completeOnce(plain ? nullptr : &writer);
         if (!c.ok) {
-            std::fprintf(stderr, "round %d: the record was not stored\n", round + 1);
+            std::fprintf(stderr, "round %d: %s\n", round + 1, qPrintable(c.failure));
             failed = true;
             return;
         }
@@ -277,11 +321,12 @@ int main(int argc, char **argv)
     printSide("record stored after (controller's thread)", oursStored, "ms", 1.0, 46, 1);
     // In KiB: the history is saved in place, so the peak is far below the
     // file's size and a MiB figure would round it away.
-    printSide("peak above idle, written on the window's thread", inThreadPeak, "KiB", 1.0, 46, 0);
-    printSide("peak above idle, controller's thread", oursPeak, "KiB", 1.0, 46, 0);
-    std::printf("  peak above idle at the median %.0f KiB (aim: under three times the file, %.1f MiB): %s\n",
+    printSide("in use above idle, window's thread", inThreadPeak, "KiB at the peak", 1.0, 46, 0);
+    printSide("in use above idle, controller's thread", oursPeak, "KiB at the peak", 1.0, 46, 0);
+    std::printf("  in use above idle at the median %.0f KiB (aim: under three times the file, %.1f MiB): %s\n",
                 oursPeak.median(), 3 * fileMb, aimVerdict(oursPeak.median() / 1024.0 < 3 * fileMb));
-    std::printf("  first completion with the full history: idle %.1f MiB, peak above it %lld KiB (aim: under "
+    std::printf("  first completion with the full history: resident %.1f MiB, in use above idle at the peak %lld KiB "
+                "(aim: under "
                 "%.1f MiB): %s\n",
                 first.idleKiB / 1024.0, first.peakAboveIdleKiB, 3 * fileMb,
                 aimVerdict(first.peakAboveIdleKiB / 1024.0 < 3 * fileMb));

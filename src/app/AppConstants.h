@@ -73,6 +73,10 @@ inline constexpr int startupProbePictureWaitMs = 20000;
 // (last_patient_info.json) the active client right after start-up, as if the
 // operator had just saved it in the client record dialog.
 inline const char resumeStoredClientVariable[] = "VORNEXA_RESUME_STORED_CLIENT";
+// VORNEXA_SCAN_PROBE=1: print the monotonic time of each live scan's
+// completion.
+inline const char scanProbeVariable[] = "VORNEXA_SCAN_PROBE";
+inline const char scanProbeMarker[] = "VORNEXA_SCAN_PROBE";
 
 // Installation self-check report.
 inline const QString runtimeCheckSchema = QStringLiteral("halcyrentix-runtime-check-v1");

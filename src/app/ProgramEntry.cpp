@@ -4,6 +4,7 @@
 #include "app/BaseStyleSheet.h"
 #include "app/CommandLineModes.h"
 #include "app/InstanceLock.h"
+#include "app/ScanCompletionProbe.h"
 #include "app/StartupProbe.h"
 #include "device/VornProbe.h"
 #include "knowledge/KnowledgeBaseSchema.h"
@@ -170,6 +171,8 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
         window->appendActivityLog(app::settingsLogTag, keyringNotice);
     if (StartupProbe::requested())
         StartupProbe::watch(window.get(), sinceEntry);
+    if (scanCompletionProbeRequested())
+        watchScanCompletions(window.get());
     if (qgetenv(app::resumeStoredClientVariable) == "1")
         resumeStoredClient(window.get());
 

@@ -851,8 +851,10 @@ void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
     const QSize cardSize = card.size().toSize();
     if (!m_welcomePicture.isEmpty() && !cardSize.isEmpty()) {
         if (m_welcomeCacheSize != cardSize || m_scaledWelcomeImage.isNull()) {
-            m_scaledWelcomeImage = decodedPicture(m_welcomePicture)
-                                       .scaled(cardSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            if (m_decodedWelcomeImage.isNull())
+                m_decodedWelcomeImage = decodedPicture(m_welcomePicture);
+            m_scaledWelcomeImage =
+                m_decodedWelcomeImage.scaled(cardSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
             m_welcomeCacheSize = cardSize;
         }
         const QSize image = m_scaledWelcomeImage.size();

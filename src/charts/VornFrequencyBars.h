@@ -192,6 +192,10 @@ private:
     // The welcome picture's file bytes, decoded only to scale it to a new
     // card size.
     QByteArray m_welcomePicture;
+    // The welcome picture decoded once: the card changes size whenever the
+    // result banner shows or hides (each completion and request), and only
+    // the scaling is repeated then, not the decoding of a large file.
+    QPixmap m_decodedWelcomeImage;
     QPixmap m_scaledWelcomeImage;
     QString m_imageFolder;
     QString m_anatomyProfile;

@@ -3,8 +3,15 @@
 #include "workspace/session/ScanConstants.h"
 #include "workspace/session/ScanResultRecord.h"
 
+#include "engine/IntakeWellnessEngine.h"
+#include "knowledge/IntakeAssessment.h"
+
+#include <QJsonArray>
+
 #include <QMetaObject>
 #include <QMutexLocker>
+
+#include <atomic>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -78,6 +85,18 @@ void ScanHistoryWriter::prepare()
             prepare = m_prepare;
         }
         prepare();
+    });
+}
+
+void ScanHistoryWriter::prepareRecordBuild(const QJsonObject &intake)
+{
+    // Once per process: what is loaded on first use stays loaded.
+    static std::atomic<bool> started{false};
+    if (started.exchange(true))
+        return;
+    m_thread.postInBackground([intake] {
+        buildIntakeWellnessReport(intake, QJsonArray(), QString());
+        buildIntakeAssessment(intake);
     });
 }
 

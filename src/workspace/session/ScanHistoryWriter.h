@@ -59,6 +59,15 @@ public:
     // goes away before it started.
     void prepare();
 
+    // Builds one record for intake in the background, once in the life of
+    // the process; returns at once. The first build pays for what the rule
+    // engine and the assessment load on first use (the database driver, the
+    // knowledge base's tables and pages, the evidence tables): here it does
+    // while the scan runs, so the completion, which builds its record on the
+    // window's thread, finds that done and takes no longer than a later one.
+    // Not a save: pendingCount() does not count it.
+    void prepareRecordBuild(const QJsonObject &intake);
+
     // Saves queued or running.
     int pendingCount() const;
     bool isBusy() const { return pendingCount() > 0; }

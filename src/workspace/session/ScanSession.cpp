@@ -247,8 +247,10 @@ void ScanSession::requestScan()
         m_clientSnapshot = stored.object();
         // The history's places are learned while the scan starts and runs,
         // so the completion's save splices even as the first of the day.
-        if (m_historyWriter)
+        if (m_historyWriter) {
             m_historyWriter->prepare();
+            m_historyWriter->prepareRecordBuild(m_clientSnapshot);
+        }
     }
 
     Q_EMIT activityLogged(QString::fromUtf8(kTagSession),
