@@ -1,6 +1,7 @@
 #include "report/BodyReportDocument.h"
 
 #include "knowledge/AssessmentRenderers.h"
+#include "platform/ShownClientText.h"
 #include "report/BodyReportModel.h"
 #include "report/ReportColors.h"
 #include "report/ReportConstants.h"
@@ -18,9 +19,10 @@ using namespace ReportConstants;
 
 namespace {
 
+// A recorded value as shown (shownClientLine), or the fallback.
 QString valueTextOr(const QJsonValue &value, const QString &fallback)
 {
-    const QString textValue = reportValueText(value);
+    const QString textValue = shownClientLine(reportValueText(value)).trimmed();
     return textValue.isEmpty() ? fallback : textValue;
 }
 

@@ -54,7 +54,8 @@ QString htmlText(const QString &text);
 // cuts count characters as a reader sees them (platform/TextCharacters.h).
 QString clampReportText(const QString &text, int max);
 
-// A string as it stands, a boolean as Yes/No, a number with 8 significant
+// A string as shown (shownClientLine: one line, no control character), a
+// boolean as Yes/No, a number with 8 significant
 // digits, anything else empty.
 QString jsonScalarText(const QJsonValue &value);
 

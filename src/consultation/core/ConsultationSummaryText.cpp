@@ -9,6 +9,7 @@
 #include "consultation/core/ReportTranslation.h"
 #include "knowledge/BmiSection.h"
 #include "knowledge/SummaryHeading.h"
+#include "platform/ShownClientText.h"
 #include "platform/TextCharacters.h"
 #include "sections/PreventionReviewText.h"
 #include "storage/Branding.h"
@@ -160,7 +161,8 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     lines << QString::fromUtf8(kSummaryTitle);
     appendWrapped(lines, QString::fromUtf8("Client: ")
                              + markClientText(singleLineText(clampedClientText(
-                                 clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8("Client")),
+                                 shownClientLine(clientAnswerText(client.value(QStringLiteral("name")),
+                                                                  QString::fromUtf8("Client"))),
                                  K::kSlipNameBudget))));
     appendWrapped(lines, QString::fromUtf8("Session ref: ")
                              + leftCharacters(stringMember(record, "session_id", QString::fromUtf8(kSumNotRecorded)),
@@ -168,10 +170,12 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     appendWrapped(lines,
                   QString::fromUtf8("Age / sex: ")
                       + markClientText(singleLineText(clampedClientText(
-                          clientAgeText(client.value(QStringLiteral("age")), QString()), K::kSlipAgeBudget)))
+                          shownClientLine(clientAgeText(client.value(QStringLiteral("age")), QString())),
+                          K::kSlipAgeBudget)))
                       + QStringLiteral(" / ")
                       + markClientText(singleLineText(clampedClientText(
-                          clientAnswerText(client.value(QStringLiteral("gender")), QString()), K::kSlipGenderBudget))));
+                          shownClientLine(clientAnswerText(client.value(QStringLiteral("gender")), QString())),
+                          K::kSlipGenderBudget))));
     QString date = localDate(record.value(QStringLiteral("created_at")), "dd MMM yyyy  hh:mm AP");
     if (date.isEmpty())
         date = QString::fromUtf8(kSumNotRecorded);
@@ -180,7 +184,7 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     // The client's answers as typed (clamped as on the four-page report);
     // the fallbacks are the program's words.
     const auto answerOr = [](const QJsonValue &value, const char *fallback, int budget) {
-        const QString answer = clientAnswerText(value, QString());
+        const QString answer = shownClientText(clientAnswerText(value, QString()));
         if (answer.trimmed().isEmpty())
             return value.isString() ? QString() : QString::fromUtf8(fallback);
         return markClientText(clampedClientText(answer, budget));
@@ -258,16 +262,17 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     lines << QString::fromUtf8(kSummaryTitle) << sep << QString::fromUtf8(kSumDateLabel) + date;
     lines << heading("CLIENT");
     const QJsonValue name = client.value(QStringLiteral("name"));
-    appendWrapped(lines, name.isString() ? markClientText(
-                             singleLineText(clampedClientText(name.toString(), K::kSlipNameBudget)).toUpper())
+    appendWrapped(lines, name.isString() ? markClientText(singleLineText(clampedClientText(
+                                                              shownClientLine(name.toString()), K::kSlipNameBudget))
+                                                              .toUpper())
                                          : QString::fromUtf8(kSumNotRecorded).toUpper());
     lines << QString::fromUtf8("AGE/SEX: ")
-                 + markClientText(singleLineText(
-                     clampedClientText(clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(kExtDash)),
-                                       K::kSlipAgeBudget)))
+                 + markClientText(singleLineText(clampedClientText(
+                     shownClientLine(clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(kExtDash))),
+                     K::kSlipAgeBudget)))
                  + QStringLiteral(" / ")
                  + markClientText(wrap(clampedClientText(
-                     clientAnswerText(client.value(QStringLiteral("gender")), QString::fromUtf8(kExtDash)),
+                     shownClientLine(clientAnswerText(client.value(QStringLiteral("gender")), QString::fromUtf8(kExtDash))),
                      K::kSlipGenderBudget)));
     lines << sep;
 
@@ -397,9 +402,9 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     // The document's copy of an answer, else the intake's; the program's
     // fallback only when neither was recorded.
     const auto voiceOr = [&voice, &client](const char *voiceKey, const char *clientKey, int budget) {
-        const QString answer =
+        const QString answer = shownClientText(
             clientAnswerText(voice.value(QString::fromUtf8(voiceKey)),
-                             clientAnswerText(client.value(QString::fromUtf8(clientKey)), QString()));
+                             clientAnswerText(client.value(QString::fromUtf8(clientKey)), QString())));
         return answer.trimmed().isEmpty() ? QString() : clampedClientText(answer, budget);
     };
     lines << heading("CLIENT'S MAIN CONCERN");
