@@ -42,18 +42,28 @@ QString shownClientLine(const QString &value)
     QString shown;
     shown.reserve(value.size());
     bool afterBreak = false;
+    // A control left out between two blanks takes one of them along: a
+    // line that held only the control, joined to its neighbours with
+    // blanks, leaves one blank, not two.
+    bool droppedAfterBlank = false;
     for (const QChar c : value) {
         if (isLineBreak(c)) {
             afterBreak = true;
             continue;
         }
         QChar kept = c;
-        if (c == QLatin1Char('\t'))
+        if (c == QLatin1Char('\t')) {
             kept = QLatin1Char(' ');
-        else if (c.category() == QChar::Other_Control)
+        } else if (c.category() == QChar::Other_Control) {
+            droppedAfterBlank = droppedAfterBlank || (!shown.isEmpty() && shown.back().isSpace());
             continue;
-        else if (c.unicode() == kFrameStart || c.unicode() == kFrameEnd)
+        } else if (c.unicode() == kFrameStart || c.unicode() == kFrameEnd) {
             kept = QChar(kWordJoiner);
+        }
+        const bool skipBlank = droppedAfterBlank && kept.isSpace();
+        droppedAfterBlank = false;
+        if (skipBlank)
+            continue;
         // A run of breaks is one blank between what stands on either side,
         // and none next to a blank the client typed.
         if (afterBreak && !shown.isEmpty() && !shown.back().isSpace() && !kept.isSpace())

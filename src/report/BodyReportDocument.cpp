@@ -315,7 +315,9 @@ QString buildCategoryTopicHtml(const QJsonObject &scanRecord, const QJsonObject 
             html += QStringLiteral("<tr bgcolor='") + QLatin1String(ReportColors::kRowSurface)
                     + QStringLiteral("'><td width='38%'><b>") + reportHtmlEscape(stringMember(entry, "label"))
                     + QStringLiteral("</b></td><td>")
-                    + reportHtmlEscape(stringMember(entry, "value")).replace(QLatin1Char('\n'), QStringLiteral("<br/>"))
+                    // The client's answer as shown, each of its lines on a line.
+                    + reportHtmlEscape(shownClientText(stringMember(entry, "value")))
+                          .replace(QLatin1Char('\n'), QStringLiteral("<br/>"))
                     + QStringLiteral("</td></tr>");
         }
     }

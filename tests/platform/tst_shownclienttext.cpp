@@ -47,6 +47,11 @@ private Q_SLOTS:
                                        << joiner + joiner + QStringLiteral("Sleep");
         QTest::newRow("U+FDD1 U+FDD0") << QString::fromUtf8("Sleep \uFDD1\uFDD0better")
                                        << QStringLiteral("Sleep ") + joiner + joiner + QStringLiteral("better");
+        QTest::newRow("a control between blanks leaves one blank")
+            << QStringLiteral("Tired after lunch \u0007 Stiff knees")
+            << QStringLiteral("Tired after lunch Stiff knees");
+        QTest::newRow("controls joined by blanks leave one blank")
+            << QStringLiteral("Tired \u0007 \u001B \u0019 Stiff") << QStringLiteral("Tired Stiff");
         QTest::newRow("only a control") << QStringLiteral("\u0007") << QString();
         QTest::newRow("empty") << QString() << QString();
     }

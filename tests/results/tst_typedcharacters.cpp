@@ -31,6 +31,23 @@ using namespace vornexa::test;
 
 namespace {
 
+// The lines of one text that the other lacks, for a failure's message.
+QString differentLines(const QString &first, const QString &second)
+{
+    const QStringList a = first.split(QLatin1Char('\n'));
+    const QStringList b = second.split(QLatin1Char('\n'));
+    QStringList out;
+    for (const QString &line : a) {
+        if (!b.contains(line))
+            out << QStringLiteral("typed: ") + line.toHtmlEscaped();
+    }
+    for (const QString &line : b) {
+        if (!a.contains(line))
+            out << QStringLiteral("shown: ") + line.toHtmlEscaped();
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
 // A completed scan of the client with the engine's document, as the
 // workstation stores it.
 QJsonObject scanOf(const QJsonObject &client)
@@ -114,12 +131,12 @@ void TypedCharactersTest::theFourPageDocumentDrawsTheTypedValueAsShown()
             text[side] = pdfText(path);
             ++side;
         }
+        QVERIFY2(text[0] == text[1], qPrintable(differentLines(text[0], text[1])));
         QCOMPARE(pages[0].size(), 4);
         // Title, footer and body drawn alike, page by page.
         for (int page = 0; page < 4; ++page)
             QVERIFY2(pages[0].at(page) == pages[1].at(page),
                      qPrintable(QStringLiteral("%1 page %2").arg(language).arg(page + 1)));
-        QCOMPARE(text[0], text[1]);
         // The name whole on one line of the title.
         QVERIFY2(readable(text[0]).contains(readable(nameOf(shown))), qPrintable(text[0]));
     }
@@ -140,11 +157,11 @@ void TypedCharactersTest::theCompleteReportDrawsTheTypedValueAsShown()
         text[side] = pdfText(path);
         ++side;
     }
+    QVERIFY2(text[0] == text[1], qPrintable(differentLines(text[0], text[1])));
     QVERIFY(!pages[0].isEmpty());
     QCOMPARE(pages[0].size(), pages[1].size());
     for (int page = 0; page < pages[0].size(); ++page)
         QVERIFY2(pages[0].at(page) == pages[1].at(page), qPrintable(QStringLiteral("page %1").arg(page + 1)));
-    QCOMPARE(text[0], text[1]);
     QVERIFY2(readable(text[0]).contains(readable(nameOf(shown))), qPrintable(text[0]));
 }
 
@@ -158,7 +175,8 @@ void TypedCharactersTest::theSummariesAndTheirReceiptsShowTheTypedValueAsShown()
     // The body report's summary, as marked and as the tool prints it.
     const QString typedBody = buildConsultationSummaryText(typedScan);
     QVERIFY(!typedBody.isEmpty());
-    QCOMPARE(typedBody, buildConsultationSummaryText(shownScan));
+    QVERIFY2(typedBody == buildConsultationSummaryText(shownScan),
+             qPrintable(differentLines(typedBody, buildConsultationSummaryText(shownScan))));
     QVERIFY2(plainSummaryText(typedBody).split(QLatin1Char('\n')).contains(QStringLiteral("Client: ") + nameOf(shown)),
              qPrintable(plainSummaryText(typedBody)));
     QStringList summaries[2]{{typedBody}, {buildConsultationSummaryText(shownScan)}};
@@ -173,8 +191,8 @@ void TypedCharactersTest::theSummariesAndTheirReceiptsShowTheTypedValueAsShown()
                 shownScan, shownScan.value(QStringLiteral("wellness_consultation")).toObject(), extended,
                 QString::fromLatin1(language));
             QVERIFY2(typedText == shownText,
-                     qPrintable(QStringLiteral("%1 %2\n%3\n---\n%4")
-                                    .arg(language, extended ? "extended" : "concise", typedText, shownText)));
+                     qPrintable(QStringLiteral("%1 %2\n").arg(language, extended ? "extended" : "concise")
+                                + differentLines(typedText, shownText)));
             summaries[0] << typedText;
             summaries[1] << shownText;
         }

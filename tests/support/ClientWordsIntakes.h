@@ -200,7 +200,7 @@ inline QVector<TypedCharacterIntake> typedCharacterIntakes()
     };
     const auto intake = [](const Answers &answers) {
         return withAnswers(clientWordsBase(answers.name), {{QStringLiteral("concerns"), answers.concern},
-                                                          {QStringLiteral("wellness_goals"), answers.goal}});
+                                                           {QStringLiteral("wellness_goals"), answers.goal}});
     };
     // '#' stands where the character is typed.
     const auto row = [&intake](const QString &label, const QString &typed, const QString &shown, const Answers &at) {
@@ -211,18 +211,22 @@ inline QVector<TypedCharacterIntake> typedCharacterIntakes()
         };
         return TypedCharacterIntake{label, intake(put(typed)), intake(put(shown))};
     };
-    const Answers insideWords{QStringLiteral("Lu#cia Ber#nal Ro#sas"), QStringLiteral("Ti#red after lunch#"),
-                              QStringLiteral("Walk# daily and sle#ep early")};
+    // Inside the name's words; after the answers' words, so that the rules
+    // read the same words in both intakes.
+    const Answers insideWords{QStringLiteral("Lu#cia Ber#nal Ro#sas"), QStringLiteral("Tired# after lunch#"),
+                              QStringLiteral("Walk# daily and sleep# early")};
     const Answers betweenWords{QStringLiteral("Ana#Cruz"), QStringLiteral("Tired after lunch#Stiff knees"),
                                QStringLiteral("Walk 20 min#Drink water")};
     const Answers beforeWords{QStringLiteral("#Lea Cruz Ramos"), QStringLiteral("#Sleep badly"),
                               QStringLiteral("#Sleep better")};
     QVector<TypedCharacterIntake> rows;
     for (char16_t control : {u'\u0019', u'\u001A', u'\u001B', u'\u001C', u'\u001D', u'\u001E', u'\u001F', u'\u0007'})
-        rows << row(QStringLiteral("U+%1 inside words").arg(unsigned(control), 4, 16, QLatin1Char('0')).toUpper(),
+        rows << row(QStringLiteral("U+%1 inside words")
+                        .arg(QString::number(unsigned(control), 16).toUpper().rightJustified(4, QLatin1Char('0'))),
                     QString(QChar(control)), QString(), insideWords);
     for (char16_t brk : {u'\r', u'\u0085', u'\u000B', u'\u000C', u'\u2028', u'\u2029'})
-        rows << row(QStringLiteral("U+%1 between words").arg(unsigned(brk), 4, 16, QLatin1Char('0')).toUpper(),
+        rows << row(QStringLiteral("U+%1 between words")
+                        .arg(QString::number(unsigned(brk), 16).toUpper().rightJustified(4, QLatin1Char('0'))),
                     QString(QChar(brk)), QStringLiteral(" "), betweenWords);
     const QChar open(0xFDD0);
     const QChar close(0xFDD1);
@@ -237,7 +241,8 @@ inline QVector<TypedCharacterIntake> typedCharacterIntakes()
     const QString sixLines = QStringLiteral("\n\u0007\n\u001B\n\u0019\n\u001C\n\u001E\n\u001F\n");
     rows << TypedCharacterIntake{
         QStringLiteral("lines holding only a control character"),
-        intake({QStringLiteral("Lucia Bernal"), QStringLiteral("Tired after lunch") + sixLines + QStringLiteral("Stiff knees"),
+        intake({QStringLiteral("Lucia Bernal"),
+                QStringLiteral("Tired after lunch") + sixLines + QStringLiteral("Stiff knees"),
                 QStringLiteral("Walk daily") + sixLines + QStringLiteral("Drink water")}),
         intake({QStringLiteral("Lucia Bernal"), QStringLiteral("Tired after lunch\nStiff knees"),
                 QStringLiteral("Walk daily\nDrink water")})};
