@@ -74,9 +74,9 @@ QString buildWellnessScoreHtml(const QJsonObject &score)
         const QJsonObject domain = value.toObject();
         const bool available = domain.value(QStringLiteral("available")).toBool();
         out += QStringLiteral("<tr bgcolor='") + QLatin1String(KnowledgeColors::kRowSurface) + QStringLiteral("'><td>")
-               + html(domain, "name") + QStringLiteral("</td><td>") + escapeAssessmentHtml(shownClientLine(stringMember(domain, "input")))
-               + QStringLiteral("</td><td>") + (available ? wholePoints(domain) : QStringLiteral("Not scored"))
-               + QStringLiteral("</td></tr>");
+               + html(domain, "name") + QStringLiteral("</td><td>")
+               + escapeAssessmentHtml(shownClientLine(stringMember(domain, "input"))) + QStringLiteral("</td><td>")
+               + (available ? wholePoints(domain) : QStringLiteral("Not scored")) + QStringLiteral("</td></tr>");
         if (available && domain.value(QStringLiteral("points")).toDouble() < 100.0)
             candidates.push_back(domain);
     }
@@ -150,7 +150,8 @@ QString buildConsultationPlanHtml(const QJsonObject &plan)
                                  "diagnosis.</p>");
     const QString goal = stringMember(plan, "patient_goal");
     if (!goal.isEmpty())
-        out += QStringLiteral("<p><b>Your stated goal:</b> ") + escapeAssessmentHtml(shownClientLine(goal)) + QStringLiteral("</p>");
+        out += QStringLiteral("<p><b>Your stated goal:</b> ") + escapeAssessmentHtml(shownClientLine(goal))
+               + QStringLiteral("</p>");
 
     const QJsonArray checks = plan.value(QStringLiteral("checks")).toArray();
     if (!checks.isEmpty()) {

@@ -503,8 +503,9 @@ void TestConsultationReportPdf::clientWordsAsTypedAndProgramTextsInTheLanguageOn
         // As shown: a typed U+FDD0/U+FDD1 is the invisible word joiner.
         const QString answer = shownClientLine(client.value(key).toString()).simplified();
         QVERIFY2(pageOneHtml.contains(answer.toHtmlEscaped()), qPrintable(key + ("\n" + pageOneHtml)));
-        QVERIFY2(pageOne.contains(QString(answer).remove(QRegularExpression(QString::fromUtf8("[\u2060\uFDD0-\uFDEF]")))),
-                 qPrintable(key + ("\n" + pageOne)));
+        QVERIFY2(
+            pageOne.contains(QString(answer).remove(QRegularExpression(QString::fromUtf8("[\u2060\uFDD0-\uFDEF]")))),
+            qPrintable(key + ("\n" + pageOne)));
     }
     const QString allergies = client.value("allergies").toString();
     if (allergies.contains("1,000 mg")) {

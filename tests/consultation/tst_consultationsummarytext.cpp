@@ -439,7 +439,9 @@ void TestConsultationSummaryText::typedMarkerCharactersShowAsInvisibleJoinersInE
     const QString joined = QString(text).replace('\n', ' ');
     // Shown as every output shows them: the invisible word joiner, which
     // opens and closes no line of a layout; the letters as typed.
-    const auto shown = [](QString typed) { return typed.replace(QChar(0xFDD0), QChar(0x2060)).replace(QChar(0xFDD1), QChar(0x2060)); };
+    const auto shown = [](QString typed) {
+        return typed.replace(QChar(0xFDD0), QChar(0x2060)).replace(QChar(0xFDD1), QChar(0x2060));
+    };
     QVERIFY2(joined.contains(extended ? shown(name).toUpper() : shown(name)), qPrintable(text));
     for (const QString &typed : {concern, goal})
         QVERIFY2(text.split('\n').contains(shown(typed)), qPrintable(typed + "\n" + text));

@@ -55,8 +55,8 @@ QString htmlText(const QString &text);
 QString clampReportText(const QString &text, int max);
 
 // A string as shown (shownClientLine: one line, no control character), a
-// boolean as Yes/No, a number with 8 significant
-// digits, anything else empty.
+// boolean as Yes/No, a number with 8 significant digits, anything else
+// empty.
 QString jsonScalarText(const QJsonValue &value);
 
 // jsonScalarText (an array's elements joined with "; ") clamped to max.

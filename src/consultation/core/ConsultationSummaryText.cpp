@@ -159,23 +159,24 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     QStringList lines;
     appendWrapped(lines, branding.clinicName);
     lines << QString::fromUtf8(kSummaryTitle);
-    appendWrapped(lines, QString::fromUtf8("Client: ")
-                             + markClientText(singleLineText(clampedClientText(
-                                 shownClientLine(clientAnswerText(client.value(QStringLiteral("name")),
-                                                                  QString::fromUtf8("Client"))),
-                                 K::kSlipNameBudget))));
+    appendWrapped(
+        lines,
+        QString::fromUtf8("Client: ")
+            + markClientText(singleLineText(clampedClientText(
+                shownClientLine(clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8("Client"))),
+                K::kSlipNameBudget))));
     appendWrapped(lines, QString::fromUtf8("Session ref: ")
                              + leftCharacters(stringMember(record, "session_id", QString::fromUtf8(kSumNotRecorded)),
                                               K::kSessionRefLength));
-    appendWrapped(lines,
-                  QString::fromUtf8("Age / sex: ")
-                      + markClientText(singleLineText(clampedClientText(
-                          shownClientLine(clientAgeText(client.value(QStringLiteral("age")), QString())),
-                          K::kSlipAgeBudget)))
-                      + QStringLiteral(" / ")
-                      + markClientText(singleLineText(clampedClientText(
-                          shownClientLine(clientAnswerText(client.value(QStringLiteral("gender")), QString())),
-                          K::kSlipGenderBudget))));
+    appendWrapped(
+        lines,
+        QString::fromUtf8("Age / sex: ")
+            + markClientText(singleLineText(clampedClientText(
+                shownClientLine(clientAgeText(client.value(QStringLiteral("age")), QString())), K::kSlipAgeBudget)))
+            + QStringLiteral(" / ")
+            + markClientText(singleLineText(
+                clampedClientText(shownClientLine(clientAnswerText(client.value(QStringLiteral("gender")), QString())),
+                                  K::kSlipGenderBudget))));
     QString date = localDate(record.value(QStringLiteral("created_at")), "dd MMM yyyy  hh:mm AP");
     if (date.isEmpty())
         date = QString::fromUtf8(kSumNotRecorded);
@@ -262,18 +263,19 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     lines << QString::fromUtf8(kSummaryTitle) << sep << QString::fromUtf8(kSumDateLabel) + date;
     lines << heading("CLIENT");
     const QJsonValue name = client.value(QStringLiteral("name"));
-    appendWrapped(lines, name.isString() ? markClientText(singleLineText(clampedClientText(
-                                                              shownClientLine(name.toString()), K::kSlipNameBudget))
-                                                              .toUpper())
-                                         : QString::fromUtf8(kSumNotRecorded).toUpper());
+    appendWrapped(lines,
+                  name.isString() ? markClientText(
+                      singleLineText(clampedClientText(shownClientLine(name.toString()), K::kSlipNameBudget)).toUpper())
+                                  : QString::fromUtf8(kSumNotRecorded).toUpper());
     lines << QString::fromUtf8("AGE/SEX: ")
                  + markClientText(singleLineText(clampedClientText(
                      shownClientLine(clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(kExtDash))),
                      K::kSlipAgeBudget)))
                  + QStringLiteral(" / ")
-                 + markClientText(wrap(clampedClientText(
-                     shownClientLine(clientAnswerText(client.value(QStringLiteral("gender")), QString::fromUtf8(kExtDash))),
-                     K::kSlipGenderBudget)));
+                 + markClientText(
+                     wrap(clampedClientText(shownClientLine(clientAnswerText(client.value(QStringLiteral("gender")),
+                                                                             QString::fromUtf8(kExtDash))),
+                                            K::kSlipGenderBudget)));
     lines << sep;
 
     lines << heading("BMI SCREENING");
@@ -402,9 +404,9 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     // The document's copy of an answer, else the intake's; the program's
     // fallback only when neither was recorded.
     const auto voiceOr = [&voice, &client](const char *voiceKey, const char *clientKey, int budget) {
-        const QString answer = shownClientText(
-            clientAnswerText(voice.value(QString::fromUtf8(voiceKey)),
-                             clientAnswerText(client.value(QString::fromUtf8(clientKey)), QString())));
+        const QString answer =
+            shownClientText(clientAnswerText(voice.value(QString::fromUtf8(voiceKey)),
+                                             clientAnswerText(client.value(QString::fromUtf8(clientKey)), QString())));
         return answer.trimmed().isEmpty() ? QString() : clampedClientText(answer, budget);
     };
     lines << heading("CLIENT'S MAIN CONCERN");
