@@ -13,6 +13,7 @@
 #include "knowledge/BmiSection.h"
 #include "knowledge/BodyMassIndex.h"
 #include "knowledge/SummaryHeading.h"
+#include "platform/ShownClientText.h"
 #include "platform/TextCharacters.h"
 #include "storage/AppConfigStore.h"
 
@@ -541,7 +542,8 @@ void TestConsultationSummaryText::theClientsLinesPrintAsTypedAndTheProgramsWords
         const int heading = lines.indexOf(program(answer.heading));
         QVERIFY2(heading >= 0, qPrintable(program(answer.heading) + "\n" + text));
         QStringList typed;
-        for (const QString &line : client.value(answer.key).toString().split('\n'))
+        // As shown: a typed U+FDD0/U+FDD1 is the invisible word joiner.
+        for (const QString &line : shownClientText(client.value(answer.key).toString()).split('\n'))
             typed << plainSummaryText(wrapTextToWidth(line, 32)).split('\n');
         QStringList printed;
         for (int i = heading + 1; i < lines.size() && printed.size() < typed.size(); ++i) {
