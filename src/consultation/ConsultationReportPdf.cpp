@@ -8,6 +8,7 @@
 #include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/ReportTextTable.h"
 #include "engine/IntakeWellnessEngine.h"
+#include "platform/ShownClientText.h"
 #include "storage/Branding.h"
 #include "storage/PrivateFiles.h"
 #include "storage/ProtectedDataStore.h"
@@ -205,8 +206,10 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
         result.html = result.pages.join(QLatin1Char('\n'));
     };
     buildPages(ReportPageLayout::Normal);
+    // The footer and the file's title show the name as the pages do.
+    const QString shownName = shownClientLine(clientName);
     result.footerTitle =
-        clientName + QString::fromUtf8("  |  ") + sessionRecord.value(QStringLiteral("session_id")).toString();
+        shownName + QString::fromUtf8("  |  ") + sessionRecord.value(QStringLiteral("session_id")).toString();
 
     const QString target = outputPath.isEmpty() ? defaultTargetPath(sessionRecord) : outputPath;
     const QString folder = QFileInfo(target).absolutePath();
@@ -228,12 +231,12 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
     // try holds every line to the report font's height and shrinks a page
     // that is still too tall to its sheet.
     QByteArray bytes;
-    bool painted = paintPdf(result, clientName, &bytes);
+    bool painted = paintPdf(result, shownName, &bytes);
     for (const ReportPageLayout layout : {ReportPageLayout::Compact, ReportPageLayout::CompactShortAllergies}) {
         if (painted)
             break;
         buildPages(layout);
-        painted = paintPdf(result, clientName, &bytes);
+        painted = paintPdf(result, shownName, &bytes);
     }
     if (!painted) {
         result.lastResortFit = true;

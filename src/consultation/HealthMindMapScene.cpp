@@ -4,6 +4,7 @@
 #include "consultation/ConsultationConstants.h"
 #include "consultation/core/CollectJsonStrings.h"
 #include "consultation/core/ReportTranslation.h"
+#include "platform/ShownClientText.h"
 #include "sections/PreventionReviewText.h"
 #include "storage/JsonValues.h"
 
@@ -50,12 +51,13 @@ QString mindMapValueText(const QJsonValue &value)
 {
     if (value.isDouble())
         return QString::number(value.toDouble(), 'g', C::kValueSignificantDigits);
+    // A client's answer as every output shows it.
     if (value.isString())
-        return value.toString().trimmed();
+        return shownClientText(value.toString()).trimmed();
     if (value.isArray()) {
         QStringList lines;
         for (const QJsonValue &element : value.toArray()) {
-            const QString text = element.toString();
+            const QString text = shownClientLine(element.toString());
             if (!text.trimmed().isEmpty())
                 lines.append(text);
         }

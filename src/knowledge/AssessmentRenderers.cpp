@@ -3,6 +3,7 @@
 #include "knowledge/AssessmentConstants.h"
 #include "knowledge/KnowledgeColors.h"
 #include "knowledge/SummaryHeading.h"
+#include "platform/ShownClientText.h"
 #include "storage/JsonValues.h"
 
 #include <QJsonArray>
@@ -73,9 +74,9 @@ QString buildWellnessScoreHtml(const QJsonObject &score)
         const QJsonObject domain = value.toObject();
         const bool available = domain.value(QStringLiteral("available")).toBool();
         out += QStringLiteral("<tr bgcolor='") + QLatin1String(KnowledgeColors::kRowSurface) + QStringLiteral("'><td>")
-               + html(domain, "name") + QStringLiteral("</td><td>") + html(domain, "input")
-               + QStringLiteral("</td><td>") + (available ? wholePoints(domain) : QStringLiteral("Not scored"))
-               + QStringLiteral("</td></tr>");
+               + html(domain, "name") + QStringLiteral("</td><td>")
+               + escapeAssessmentHtml(shownClientLine(stringMember(domain, "input"))) + QStringLiteral("</td><td>")
+               + (available ? wholePoints(domain) : QStringLiteral("Not scored")) + QStringLiteral("</td></tr>");
         if (available && domain.value(QStringLiteral("points")).toDouble() < 100.0)
             candidates.push_back(domain);
     }
@@ -130,7 +131,7 @@ QString buildWellnessScoreText(const QJsonObject &score)
     const QJsonArray domains = score.value(QStringLiteral("domains")).toArray();
     for (const QJsonValue &value : domains) {
         const QJsonObject domain = value.toObject();
-        lines << stringMember(domain, "name") + QStringLiteral(": ") + withoutSummaryMarks(stringMember(domain, "input"))
+        lines << stringMember(domain, "name") + QStringLiteral(": ") + shownClientLine(stringMember(domain, "input"))
                      + QStringLiteral("; ")
                      + (domain.value(QStringLiteral("available")).toBool()
                             ? wholePoints(domain) + QStringLiteral(" / 100")
@@ -149,7 +150,8 @@ QString buildConsultationPlanHtml(const QJsonObject &plan)
                                  "diagnosis.</p>");
     const QString goal = stringMember(plan, "patient_goal");
     if (!goal.isEmpty())
-        out += QStringLiteral("<p><b>Your stated goal:</b> ") + escapeAssessmentHtml(goal) + QStringLiteral("</p>");
+        out += QStringLiteral("<p><b>Your stated goal:</b> ") + escapeAssessmentHtml(shownClientLine(goal))
+               + QStringLiteral("</p>");
 
     const QJsonArray checks = plan.value(QStringLiteral("checks")).toArray();
     if (!checks.isEmpty()) {
@@ -182,7 +184,7 @@ QString buildConsultationPlanText(const QJsonObject &plan)
           << QStringLiteral("Practitioner review required.");
     const QString goal = stringMember(plan, "patient_goal");
     if (!goal.isEmpty())
-        lines << QStringLiteral("Patient goal: ") + withoutSummaryMarks(goal);
+        lines << QStringLiteral("Patient goal: ") + shownClientLine(goal);
     const QJsonArray checks = plan.value(QStringLiteral("checks")).toArray();
     if (!checks.isEmpty()) {
         lines << QString() << markSummaryHeading(QStringLiteral("INFORMATION TO CONFIRM"));

@@ -1,6 +1,7 @@
 #include "report/BodyReportDocument.h"
 
 #include "knowledge/AssessmentRenderers.h"
+#include "platform/ShownClientText.h"
 #include "report/BodyReportModel.h"
 #include "report/ReportColors.h"
 #include "report/ReportConstants.h"
@@ -18,9 +19,10 @@ using namespace ReportConstants;
 
 namespace {
 
+// A recorded value as shown (shownClientLine), or the fallback.
 QString valueTextOr(const QJsonValue &value, const QString &fallback)
 {
-    const QString textValue = reportValueText(value);
+    const QString textValue = shownClientLine(reportValueText(value)).trimmed();
     return textValue.isEmpty() ? fallback : textValue;
 }
 
@@ -313,7 +315,9 @@ QString buildCategoryTopicHtml(const QJsonObject &scanRecord, const QJsonObject 
             html += QStringLiteral("<tr bgcolor='") + QLatin1String(ReportColors::kRowSurface)
                     + QStringLiteral("'><td width='38%'><b>") + reportHtmlEscape(stringMember(entry, "label"))
                     + QStringLiteral("</b></td><td>")
-                    + reportHtmlEscape(stringMember(entry, "value")).replace(QLatin1Char('\n'), QStringLiteral("<br/>"))
+                    // The client's answer as shown, each of its lines on a line.
+                    + reportHtmlEscape(shownClientText(stringMember(entry, "value")))
+                          .replace(QLatin1Char('\n'), QStringLiteral("<br/>"))
                     + QStringLiteral("</td></tr>");
         }
     }

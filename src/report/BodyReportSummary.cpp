@@ -3,6 +3,7 @@
 #include "knowledge/AssessmentRenderers.h"
 #include "knowledge/KnowledgeConstants.h"
 #include "knowledge/SummaryHeading.h"
+#include "platform/ShownClientText.h"
 #include "report/BodyReportModel.h"
 #include "report/ReportConstants.h"
 #include "report/ReportText.h"
@@ -12,11 +13,12 @@ using namespace ReportConstants;
 
 namespace {
 
-// A recorded value as it stands, without a summary mark a client may have
-// typed: only this writer marks the summary's structure.
+// A recorded value as shown, on one line and without a control character a
+// client may have typed (a summary mark among them): only this writer marks
+// the summary's structure, and a typed break reads as a blank.
 QString valueOrNotRecorded(const QJsonValue &value)
 {
-    const QString text = withoutSummaryMarks(reportValueText(value)).trimmed();
+    const QString text = shownClientLine(reportValueText(value)).trimmed();
     return text.isEmpty() ? QString::fromUtf8(kNotRecorded) : text;
 }
 

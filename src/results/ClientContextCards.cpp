@@ -1,5 +1,6 @@
 #include "results/ClientContextCards.h"
 
+#include "platform/ShownClientText.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
@@ -26,6 +27,13 @@ QString orFallback(const QString &value, const QString &fallback)
     return value.isEmpty() ? fallback : value;
 }
 
+// A one-line answer as shown: a typed break is a blank (the answers come
+// without the characters drawn nowhere already).
+QString shown(const QJsonObject &client, const char *key)
+{
+    return shownClientLine(stringMember(client, key));
+}
+
 QString blankOr(const QString &value, const QString &fallback)
 {
     return value.trimmed().isEmpty() ? fallback : value;
@@ -50,16 +58,16 @@ QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisi
     QFrame *client = sectionCard();
     auto *column = static_cast<QVBoxLayout *>(client->layout());
     column->addWidget(B::propertyLabel(B::tr("Client context"), "resultSectionTitle", true));
-    column->addWidget(B::propertyLabel(
-        B::tr("%1  \u00b7  Age %2  \u00b7  %3  \u00b7  %4 cm / %5 kg")
-            .arg(stringMember(v.client, "name"), orFallback(stringMember(v.client, "age"), B::tr("not supplied")),
-                 orFallback(stringMember(v.client, "gender"), B::tr("profile not supplied")),
-                 orFallback(stringMember(v.client, "height"), QStringLiteral("\u2014")),
-                 orFallback(stringMember(v.client, "weight"), QStringLiteral("\u2014"))),
-        "resultPrimaryText", true));
+    column->addWidget(
+        B::propertyLabel(B::tr("%1  \u00b7  Age %2  \u00b7  %3  \u00b7  %4 cm / %5 kg")
+                             .arg(shown(v.client, "name"), orFallback(shown(v.client, "age"), B::tr("not supplied")),
+                                  orFallback(shown(v.client, "gender"), B::tr("profile not supplied")),
+                                  orFallback(shown(v.client, "height"), QStringLiteral("\u2014")),
+                                  orFallback(shown(v.client, "weight"), QStringLiteral("\u2014"))),
+                         "resultPrimaryText", true));
     QStringList conditions;
     for (const QJsonValue &entry : v.client.value(QLatin1String("conditions")).toArray()) {
-        const QString condition = entry.toString().trimmed();
+        const QString condition = shownClientLine(entry.toString()).trimmed();
         if (!condition.isEmpty())
             conditions << condition;
     }

@@ -1,5 +1,6 @@
 #include "results/ResultWorkspaceHeader.h"
 
+#include "platform/ShownClientText.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsColors.h"
 #include "results/ResultsConstants.h"
@@ -159,7 +160,7 @@ ResultWorkspaceHeader::ResultWorkspaceHeader(const WorkspaceValues &values, QWid
     m_titles = titles;
     m_eyebrow = B::label(B::tr("SCAN REPORT  \u00b7  YOUR RESULTS EXPLAINED"), QStringLiteral("vornResultEyebrow"));
     titles->addWidget(m_eyebrow);
-    const QString name = values.client.value(QLatin1String("name")).toString();
+    const QString name = shownClientLine(values.client.value(QLatin1String("name")).toString());
     auto *title = new ElidingLabel(B::tr("Scan report for %1").arg(name));
     title->setKeptPart(name);
     title->setObjectName(QStringLiteral("vornResultTitle"));

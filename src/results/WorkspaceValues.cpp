@@ -5,6 +5,7 @@
 #include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
+#include "platform/ShownClientText.h"
 #include "results/ResultsConstants.h"
 
 namespace K = vornexa::results;
@@ -17,13 +18,15 @@ WorkspaceValues WorkspaceValues::derive(const QJsonObject &record, const QString
     values.record = record;
     values.sessionId = sessionId;
     values.scanTime = scanTime;
-    values.client = record.value(QLatin1String(K::kKeyClient)).toObject();
+    // What the cards show: the client's answers and the document's quotes of
+    // them as every output shows them; the record itself stays as stored.
+    values.client = shownClientStrings(record.value(QLatin1String(K::kKeyClient))).toObject();
     // The forms the cards show answers in are kept whole inside composed
     // lines ("Concern: <answer>", an answer's lines joined with blanks).
     values.clientStrings = collectClientTextForms(values.client);
     values.device = record.value(QLatin1String(K::kKeyDevice)).toObject();
 
-    const QJsonObject stored = record.value(QLatin1String(K::kKeyConsultation)).toObject();
+    const QJsonObject stored = shownClientStrings(record.value(QLatin1String(K::kKeyConsultation))).toObject();
     values.report = translateJsonValue(buildLifestyleProgram(stored), values.language, values.clientStrings).toObject();
     values.bodySystems = values.report.value(QLatin1String(K::kKeyBodySystems)).toArray();
 

@@ -6,6 +6,7 @@
 #include "knowledge/KnowledgeConstants.h"
 #include "knowledge/SectionRecords.h"
 #include "knowledge/TermText.h"
+#include "platform/ShownClientText.h"
 
 #include <QStringList>
 
@@ -341,7 +342,9 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     }
 
     const QJsonArray focusAreas = consultationSummary.value(QStringLiteral("priority_systems")).toArray();
-    const QString name = intakeText(intake, QStringLiteral("name"), QString());
+    // The first name of the name as it is shown, where a typed break reads
+    // as a blank.
+    const QString name = shownClientLine(intakeText(intake, QStringLiteral("name"), QString()));
     const int blank = name.indexOf(QLatin1Char(' '));
     const QString firstName = name.isEmpty() ? QStringLiteral("the client") : blank < 0 ? name : name.left(blank);
     const QString openingStatement =

@@ -12,6 +12,7 @@
 #include "consultation/core/ReportTranslation.h"
 #include "engine/IntakeWellnessEngine.h"
 #include "knowledge/IntakeFieldLabel.h"
+#include "platform/ShownClientText.h"
 #include "storage/AppConfigStore.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -561,10 +562,12 @@ void TestConsultationReportPdf::clientWordsAsTypedAndProgramTextsInTheLanguageOn
         QJsonObject{{"session_id", "s-48"}, {"client", client}}, engine.document, QString(), "Noto Sans",
         ReportPageLayout::Normal, language).first();
     for (const char *key : {"concerns", "wellness_goals"}) {
-        const QString answer = client.value(key).toString().simplified();
+        // As shown: a typed U+FDD0/U+FDD1 is the invisible word joiner.
+        const QString answer = shownClientLine(client.value(key).toString()).simplified();
         QVERIFY2(pageOneHtml.contains(answer.toHtmlEscaped()), qPrintable(key + ("\n" + pageOneHtml)));
-        QVERIFY2(pageOne.contains(QString(answer).remove(QRegularExpression(QString::fromUtf8("[\uFDD0-\uFDEF]")))),
-                 qPrintable(key + ("\n" + pageOne)));
+        QVERIFY2(
+            pageOne.contains(QString(answer).remove(QRegularExpression(QString::fromUtf8("[\u2060\uFDD0-\uFDEF]")))),
+            qPrintable(key + ("\n" + pageOne)));
     }
     const QString allergies = client.value("allergies").toString();
     if (allergies.contains("1,000 mg")) {

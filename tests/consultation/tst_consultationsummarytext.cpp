@@ -13,6 +13,7 @@
 #include "knowledge/BmiSection.h"
 #include "knowledge/BodyMassIndex.h"
 #include "knowledge/SummaryHeading.h"
+#include "platform/ShownClientText.h"
 #include "platform/TextCharacters.h"
 #include "storage/AppConfigStore.h"
 
@@ -104,8 +105,8 @@ private Q_SLOTS:
     void extendedSummarySaysWhyThereIsNoBmi_data();
     void extendedSummarySaysWhyThereIsNoBmi();
     void aLongConcernIsClampedAsOnTheFourPageReport();
-    void typedMarkerCharactersStayAsTypedInEveryLanguage_data();
-    void typedMarkerCharactersStayAsTypedInEveryLanguage();
+    void typedMarkerCharactersShowAsInvisibleJoinersInEveryLanguage_data();
+    void typedMarkerCharactersShowAsInvisibleJoinersInEveryLanguage();
     void theToolPrintsTheTextAReaderReadsInEveryLanguage_data();
     void theToolPrintsTheTextAReaderReadsInEveryLanguage();
 };
@@ -409,7 +410,7 @@ void TestConsultationSummaryText::aLongConcernIsClampedAsOnTheFourPageReport()
     QVERIFY(extended.count(QLatin1Char('\n')) < 130);
 }
 
-void TestConsultationSummaryText::typedMarkerCharactersStayAsTypedInEveryLanguage_data()
+void TestConsultationSummaryText::typedMarkerCharactersShowAsInvisibleJoinersInEveryLanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("extended");
@@ -420,7 +421,7 @@ void TestConsultationSummaryText::typedMarkerCharactersStayAsTypedInEveryLanguag
     }
 }
 
-void TestConsultationSummaryText::typedMarkerCharactersStayAsTypedInEveryLanguage()
+void TestConsultationSummaryText::typedMarkerCharactersShowAsInvisibleJoinersInEveryLanguage()
 {
     QFETCH(QString, language);
     QFETCH(bool, extended);
@@ -437,9 +438,14 @@ void TestConsultationSummaryText::typedMarkerCharactersStayAsTypedInEveryLanguag
     const QJsonObject record{{"client", client}, {"session_id", "s-61"}, {"created_at", "2026-03-14T09:05:00Z"}};
     const QString text = plainSummaryText(composeConsultationSummaryText(record, engine.document, extended, language));
     const QString joined = QString(text).replace('\n', ' ');
-    QVERIFY2(joined.contains(extended ? name.toUpper() : name), qPrintable(text));
+    // Shown as every output shows them: the invisible word joiner, which
+    // opens and closes no line of a layout; the letters as typed.
+    const auto shown = [](QString typed) {
+        return typed.replace(QChar(0xFDD0), QChar(0x2060)).replace(QChar(0xFDD1), QChar(0x2060));
+    };
+    QVERIFY2(joined.contains(extended ? shown(name).toUpper() : shown(name)), qPrintable(text));
     for (const QString &typed : {concern, goal})
-        QVERIFY2(text.split('\n').contains(typed), qPrintable(typed + "\n" + text));
+        QVERIFY2(text.split('\n').contains(shown(typed)), qPrintable(typed + "\n" + text));
 }
 
 void TestConsultationSummaryText::theToolPrintsTheTextAReaderReadsInEveryLanguage_data()
@@ -536,7 +542,8 @@ void TestConsultationSummaryText::theClientsLinesPrintAsTypedAndTheProgramsWords
         const int heading = lines.indexOf(program(answer.heading));
         QVERIFY2(heading >= 0, qPrintable(program(answer.heading) + "\n" + text));
         QStringList typed;
-        for (const QString &line : client.value(answer.key).toString().split('\n'))
+        // As shown: a typed U+FDD0/U+FDD1 is the invisible word joiner.
+        for (const QString &line : shownClientText(client.value(answer.key).toString()).split('\n'))
             typed << plainSummaryText(wrapTextToWidth(line, 32)).split('\n');
         QStringList printed;
         for (int i = heading + 1; i < lines.size() && printed.size() < typed.size(); ++i) {

@@ -243,6 +243,11 @@ private Q_SLOTS:
         QTest::newRow("string trimmed") << QJsonValue(QStringLiteral("  120/80 ")) << QStringLiteral("120/80");
         QTest::newRow("array") << QJsonValue(QJsonArray{QStringLiteral(" a "), QString(), 3, QStringLiteral("b")})
                                << QStringLiteral(" a \nb");
+        QTest::newRow("typed control and breaks") << QJsonValue(QStringLiteral("Lu\u0007cia\rBer\u001Bnal\u2029Rosas"))
+                                                  << QStringLiteral("Lucia Bernal Rosas");
+        QTest::newRow("array with a control-only entry")
+            << QJsonValue(QJsonArray{QStringLiteral("Asthma\u2028care"), QStringLiteral("\u0007")})
+            << QStringLiteral("Asthma care");
         QTest::newRow("object") << QJsonValue(QJsonObject{{QStringLiteral("a"), QStringLiteral("b")}}) << QString();
         QTest::newRow("bool") << QJsonValue(true) << QString();
         QTest::newRow("null") << QJsonValue() << QString();

@@ -302,7 +302,7 @@ void ReceiptHtmlTest::aClientsLineThatReadsLikeAMarkPrintsAsTyped()
     QFETCH(int, form);
     QFETCH(QString, language);
     // The line typed in the goal (the body report's summary prints the name
-    // as recorded, so there it is the name's second line).
+    // as recorded, so there it is typed after a break in the name).
     const auto receipt = [&](const QString &typed) {
         QJsonObject client = reportfixtures::adultClient();
         if (form == 2)
@@ -319,8 +319,11 @@ void ReceiptHtmlTest::aClientsLineThatReadsLikeAMarkPrintsAsTyped()
     const QString without = receipt(QString());
 
     // Printed as typed, a paragraph of its own: no rule, tag, title or bold
-    // client line made of it.
-    QVERIFY2(paragraphsOf(html).contains(line), qPrintable(html));
+    // client line made of it. In the name, a one-line value, the typed break
+    // reads as a blank: the line goes on the client's line.
+    QVERIFY2(paragraphsOf(html).contains(form == 2 ? QStringLiteral("Client: Ramon Dela Cruz ") + line.toHtmlEscaped()
+                                                   : line),
+             qPrintable(html));
     QVERIFY2(!html.contains(QStringLiteral("<p style='font-size:10pt;font-weight:600;'>") + line), qPrintable(html));
     QCOMPARE(html.count(QStringLiteral("<hr>")), without.count(QStringLiteral("<hr>")));
     QCOMPARE(html.count(QStringLiteral("<p align='center'")), without.count(QStringLiteral("<p align='center'")));

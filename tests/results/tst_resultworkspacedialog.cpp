@@ -12,6 +12,7 @@
 #include "consultation/ConsultationExplorer.h"
 #include "consultation/core/ReportTranslation.h"
 #include "engine/IntakeWellnessEngine.h"
+#include "platform/ShownClientText.h"
 #include "results/ReportVoiceDock.h"
 #include "results/ResultWorkspaceContext.h"
 #include "results/ResultWorkspaceDialog.h"
@@ -328,11 +329,12 @@ void ResultWorkspaceDialogTest::theClientsWordsStayAsTypedAndTheProgramsFollowTh
     QCOMPARE(dialog->sectionButtons().first()->text(), program("Overview"));
     QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("vornNextSection"))->text().contains(program("Next")));
 
-    // The client's answers as typed: the client context card holds them
-    // with their lines, the explorer's evidence line with its lines joined,
-    // the discussion guide's tile as stored.
-    const QString concern = client.value(QStringLiteral("concerns")).toString();
-    const QString goal = client.value(QStringLiteral("wellness_goals")).toString();
+    // The client's answers as typed and shown (a typed U+FDD0/U+FDD1 as the
+    // invisible word joiner): the client context card holds them with their
+    // lines, the explorer's evidence line with its lines joined, the
+    // discussion guide's tile as stored.
+    const QString concern = shownClientText(client.value(QStringLiteral("concerns")).toString());
+    const QString goal = shownClientText(client.value(QStringLiteral("wellness_goals")).toString());
     const QString evidence = concern.simplified() + QStringLiteral("; ") + goal.simplified();
     bool card = false;
     bool tile = false;

@@ -175,4 +175,78 @@ inline void addCharacterLanguageRows()
     addLanguageRows(clientCharacterIntakes());
 }
 
+// A character a client typed (pasted) into the name, the concern and the
+// goal, with the same answers as every output must show them: a control
+// character (U+0019-U+001F, BEL, ESC) drawn nowhere with the letters around
+// it as typed, a typed line or paragraph break (CR, NEL, VT, FF, U+2028,
+// U+2029) one blank between the words, the layout's frame characters
+// U+FDD0/U+FDD1 (alone and in pairs) the invisible U+2060, and lines that
+// held only a control character no lines at all. "typed" is the intake as
+// stored; "shown" the intake of a client who typed what the outputs show.
+struct TypedCharacterIntake
+{
+    QString name;
+    QJsonObject typed;
+    QJsonObject shown;
+};
+
+inline QVector<TypedCharacterIntake> typedCharacterIntakes()
+{
+    struct Answers
+    {
+        QString name;
+        QString concern;
+        QString goal;
+    };
+    const auto intake = [](const Answers &answers) {
+        return withAnswers(clientWordsBase(answers.name), {{QStringLiteral("concerns"), answers.concern},
+                                                           {QStringLiteral("wellness_goals"), answers.goal}});
+    };
+    // '#' stands where the character is typed.
+    const auto row = [&intake](const QString &label, const QString &typed, const QString &shown, const Answers &at) {
+        const auto put = [&at](const QString &with) {
+            return Answers{QString(at.name).replace(QLatin1Char('#'), with),
+                           QString(at.concern).replace(QLatin1Char('#'), with),
+                           QString(at.goal).replace(QLatin1Char('#'), with)};
+        };
+        return TypedCharacterIntake{label, intake(put(typed)), intake(put(shown))};
+    };
+    // Inside the name's words; after the answers' words, so that the rules
+    // read the same words in both intakes.
+    const Answers insideWords{QStringLiteral("Lu#cia Ber#nal Ro#sas"), QStringLiteral("Tired# after lunch#"),
+                              QStringLiteral("Walk# daily and sleep# early")};
+    const Answers betweenWords{QStringLiteral("Ana#Cruz"), QStringLiteral("Tired after lunch#Stiff knees"),
+                               QStringLiteral("Walk 20 min#Drink water")};
+    const Answers beforeWords{QStringLiteral("#Lea Cruz Ramos"), QStringLiteral("#Sleep badly"),
+                              QStringLiteral("#Sleep better")};
+    QVector<TypedCharacterIntake> rows;
+    for (char16_t control : {u'\u0019', u'\u001A', u'\u001B', u'\u001C', u'\u001D', u'\u001E', u'\u001F', u'\u0007'})
+        rows << row(QStringLiteral("U+%1 inside words")
+                        .arg(QString::number(unsigned(control), 16).toUpper().rightJustified(4, QLatin1Char('0'))),
+                    QString(QChar(control)), QString(), insideWords);
+    for (char16_t brk : {u'\r', u'\u0085', u'\u000B', u'\u000C', u'\u2028', u'\u2029'})
+        rows << row(QStringLiteral("U+%1 between words")
+                        .arg(QString::number(unsigned(brk), 16).toUpper().rightJustified(4, QLatin1Char('0'))),
+                    QString(QChar(brk)), QStringLiteral(" "), betweenWords);
+    const QChar open(0xFDD0);
+    const QChar close(0xFDD1);
+    const QChar joiner(0x2060);
+    rows << row(QStringLiteral("U+FDD0 before words"), QString(open), QString(joiner), beforeWords)
+         << row(QStringLiteral("U+FDD1 before words"), QString(close), QString(joiner), beforeWords)
+         << row(QStringLiteral("U+FDD0 U+FDD1 before words"), QString(open) + close, QString(joiner) + joiner,
+                beforeWords)
+         << row(QStringLiteral("U+FDD1 U+FDD0 before words"), QString(close) + open, QString(joiner) + joiner,
+                beforeWords);
+    // Six lines of one control character each between two answer lines.
+    const QString sixLines = QStringLiteral("\n\u0007\n\u001B\n\u0019\n\u001C\n\u001E\n\u001F\n");
+    rows << TypedCharacterIntake{
+        QStringLiteral("lines holding only a control character"),
+        intake({QStringLiteral("Lucia Bernal"),
+                QStringLiteral("Tired after lunch") + sixLines + QStringLiteral("Stiff knees"),
+                QStringLiteral("Walk daily") + sixLines + QStringLiteral("Drink water")}),
+        intake({QStringLiteral("Lucia Bernal"), QStringLiteral("Tired after lunch\nStiff knees"),
+                QStringLiteral("Walk daily\nDrink water")})};
+    return rows;
+}
+
 } // namespace vornexa::test

@@ -2,7 +2,10 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace vornexa::test {
 
@@ -45,6 +48,24 @@ QString pdfText(const QString &path, int firstPage, int lastPage)
         arguments << QStringLiteral("-l") << QString::number(lastPage);
     arguments << path << QStringLiteral("-");
     return QString::fromUtf8(runProcess(QStringLiteral("pdftotext"), arguments).standardOutput);
+}
+
+QByteArrayList pdfPageRenders(const QString &path, int dpi)
+{
+    QByteArrayList pages;
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return pages;
+    const QString prefix = folder.filePath(QStringLiteral("page"));
+    runProcess(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), path, prefix});
+    QStringList names = QDir(folder.path()).entryList({QStringLiteral("page-*.pgm")}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            pages << file.readAll();
+    }
+    return pages;
 }
 
 } // namespace vornexa::test

@@ -1,5 +1,7 @@
 #include "consultation/core/CollectJsonStrings.h"
 
+#include "platform/ShownClientText.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -76,5 +78,12 @@ QStringList collectClientTextForms(const QJsonObject &client)
         add(entries.join(QStringLiteral(", ")));
     }
     add((answer("concerns") + answer("wellness_goals")).join(QStringLiteral("; ")));
+    // Each form as the outputs show it (without the controls drawn nowhere,
+    // a typed break as a blank), so a shown answer is kept whole too.
+    const QStringList typed = forms;
+    for (const QString &form : typed) {
+        add(shownClientLine(form));
+        add(shownClientLine(form).simplified());
+    }
     return forms;
 }

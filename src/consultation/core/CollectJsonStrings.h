@@ -11,6 +11,7 @@ QStringList collectJsonStrings(const QJsonValue &value);
 
 // The client's strings and the forms a screen shows them in: trimmed, with
 // line breaks turned into blanks, line by line, a list answer joined with
-// "; " and ", ", and the concerns and goals joined with "; ". A composed text
-// that holds one of them keeps it whole when translated.
+// "; " and ", ", the concerns and goals joined with "; ", and each of these
+// as shown (shownClientLine). A composed text that holds one of them keeps
+// it whole when translated.
 QStringList collectClientTextForms(const QJsonObject &client);

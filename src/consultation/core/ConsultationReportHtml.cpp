@@ -8,6 +8,7 @@
 #include "consultation/core/ReportTranslation.h"
 #include "knowledge/BmiSection.h"
 #include "knowledge/IntakeFieldLabel.h"
+#include "platform/ShownClientText.h"
 #include "platform/TextCharacters.h"
 #include "storage/JsonValues.h"
 
@@ -545,7 +546,10 @@ QStringList buildConsultationReportHtml(const QJsonObject &sessionRecord, const 
         if (line != QString::fromUtf8(kNotRecordedClarify))
             protectedTerms << line << withPlainDashes(line);
     }
-    context.document = english ? consultation : translateJsonValue(consultation, code, protectedTerms).toObject();
+    // The document quotes the client's words (excerpts, the client's voice):
+    // shown as every output shows them.
+    const QJsonObject shown = shownClientStrings(consultation).toObject();
+    context.document = english ? shown : translateJsonValue(shown, code, protectedTerms).toObject();
     context.header = headerHtml;
     context.head =
         QString::fromUtf8(
@@ -609,7 +613,8 @@ QString clampReportText(const QString &text, int max)
 QString jsonScalarText(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::String: return value.toString();
+    // A client's answer as every output shows it.
+    case QJsonValue::String: return shownClientLine(value.toString());
     case QJsonValue::Bool: return value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
     case QJsonValue::Double: return QString::number(value.toDouble(), 'g', 8);
     default: return QString();

@@ -54,8 +54,9 @@ QString htmlText(const QString &text);
 // cuts count characters as a reader sees them (platform/TextCharacters.h).
 QString clampReportText(const QString &text, int max);
 
-// A string as it stands, a boolean as Yes/No, a number with 8 significant
-// digits, anything else empty.
+// A string as shown (shownClientLine: one line, no control character), a
+// boolean as Yes/No, a number with 8 significant digits, anything else
+// empty.
 QString jsonScalarText(const QJsonValue &value);
 
 // jsonScalarText (an array's elements joined with "; ") clamped to max.

@@ -10,6 +10,7 @@
 #include "knowledge/BmiSection.h"
 #include "knowledge/KnowledgeConstants.h"
 #include "knowledge/SummaryHeading.h"
+#include "platform/ShownClientText.h"
 #include "platform/TextCharacters.h"
 #include "sections/PreventionReviewText.h"
 #include "storage/Branding.h"
@@ -159,20 +160,24 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     QStringList lines;
     appendWrapped(lines, branding.clinicName);
     lines << QString::fromUtf8(KnowledgeConstants::kSummaryTitle);
-    appendWrapped(lines, QString::fromUtf8("Client: ")
-                             + markClientText(singleLineText(clampedClientText(
-                                 clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8("Client")),
-                                 K::kSlipNameBudget))));
+    appendWrapped(
+        lines,
+        QString::fromUtf8("Client: ")
+            + markClientText(singleLineText(clampedClientText(
+                shownClientLine(clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8("Client"))),
+                K::kSlipNameBudget))));
     appendWrapped(lines, QString::fromUtf8("Session ref: ")
                              + leftCharacters(stringMember(record, "session_id", QString::fromUtf8(kSumNotRecorded)),
                                               K::kSessionRefLength));
-    appendWrapped(lines,
-                  QString::fromUtf8("Age / sex: ")
-                      + markClientText(singleLineText(clampedClientText(
-                          clientAgeText(client.value(QStringLiteral("age")), QString()), K::kSlipAgeBudget)))
-                      + QStringLiteral(" / ")
-                      + markClientText(singleLineText(clampedClientText(
-                          clientAnswerText(client.value(QStringLiteral("gender")), QString()), K::kSlipGenderBudget))));
+    appendWrapped(
+        lines,
+        QString::fromUtf8("Age / sex: ")
+            + markClientText(singleLineText(clampedClientText(
+                shownClientLine(clientAgeText(client.value(QStringLiteral("age")), QString())), K::kSlipAgeBudget)))
+            + QStringLiteral(" / ")
+            + markClientText(singleLineText(
+                clampedClientText(shownClientLine(clientAnswerText(client.value(QStringLiteral("gender")), QString())),
+                                  K::kSlipGenderBudget))));
     QString date = localDate(record.value(QStringLiteral("created_at")), "dd MMM yyyy  hh:mm AP");
     if (date.isEmpty())
         date = QString::fromUtf8(kSumNotRecorded);
@@ -181,7 +186,7 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     // The client's answers as typed (clamped as on the four-page report);
     // the fallbacks are the program's words.
     const auto answerOr = [](const QJsonValue &value, const char *fallback, int budget) {
-        const QString answer = clientAnswerText(value, QString());
+        const QString answer = shownClientText(clientAnswerText(value, QString()));
         if (answer.trimmed().isEmpty())
             return value.isString() ? QString() : QString::fromUtf8(fallback);
         return markClientText(clampedClientText(answer, budget));
@@ -259,17 +264,19 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     lines << QString::fromUtf8(KnowledgeConstants::kSummaryTitle) << sep << QString::fromUtf8(kSumDateLabel) + date;
     lines << heading("CLIENT");
     const QJsonValue name = client.value(QStringLiteral("name"));
-    appendWrapped(lines, name.isString() ? markClientText(
-                             singleLineText(clampedClientText(name.toString(), K::kSlipNameBudget)).toUpper())
-                                         : QString::fromUtf8(kSumNotRecorded).toUpper());
+    appendWrapped(lines,
+                  name.isString() ? markClientText(
+                      singleLineText(clampedClientText(shownClientLine(name.toString()), K::kSlipNameBudget)).toUpper())
+                                  : QString::fromUtf8(kSumNotRecorded).toUpper());
     lines << QString::fromUtf8("AGE/SEX: ")
-                 + markClientText(singleLineText(
-                     clampedClientText(clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(kExtDash)),
-                                       K::kSlipAgeBudget)))
+                 + markClientText(singleLineText(clampedClientText(
+                     shownClientLine(clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(kExtDash))),
+                     K::kSlipAgeBudget)))
                  + QStringLiteral(" / ")
-                 + markClientText(wrap(clampedClientText(
-                     clientAnswerText(client.value(QStringLiteral("gender")), QString::fromUtf8(kExtDash)),
-                     K::kSlipGenderBudget)));
+                 + markClientText(
+                     wrap(clampedClientText(shownClientLine(clientAnswerText(client.value(QStringLiteral("gender")),
+                                                                             QString::fromUtf8(kExtDash))),
+                                            K::kSlipGenderBudget)));
     lines << sep;
 
     lines << heading("BMI SCREENING");
@@ -399,8 +406,8 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     // fallback only when neither was recorded.
     const auto voiceOr = [&voice, &client](const char *voiceKey, const char *clientKey, int budget) {
         const QString answer =
-            clientAnswerText(voice.value(QString::fromUtf8(voiceKey)),
-                             clientAnswerText(client.value(QString::fromUtf8(clientKey)), QString()));
+            shownClientText(clientAnswerText(voice.value(QString::fromUtf8(voiceKey)),
+                                             clientAnswerText(client.value(QString::fromUtf8(clientKey)), QString())));
         return answer.trimmed().isEmpty() ? QString() : clampedClientText(answer, budget);
     };
     lines << heading("CLIENT'S MAIN CONCERN");
