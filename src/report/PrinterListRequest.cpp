@@ -14,11 +14,13 @@ constexpr char kNoAnswer[] = "The print system does not answer.";
 
 PrinterList readList(const PrinterDirectory &directory)
 {
+    // One reading: the names, the default and the reason belong together.
+    const PrinterListing listing = directory.listing();
     PrinterList list;
-    list.names = availablePrinterNames(directory);
-    list.reason = directory.unreachableReason();
+    list.names = availablePrinterNames(listing);
+    list.reason = listing.unreachableReason();
     if (list.reason.isEmpty())
-        list.defaultName = directory.defaultPrinterName().trimmed();
+        list.defaultName = listing.defaultPrinterName().trimmed();
     list.answered = list.reason.isEmpty();
     return list;
 }
