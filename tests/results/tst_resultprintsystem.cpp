@@ -304,10 +304,13 @@ void ResultPrintSystemTest::noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem()
         QVERIFY(presenter.shown.isEmpty());
         return;
     }
-    // The wait was shown, with the means to stop it, and the outcome is
-    // told as the print system not answering, never as a missing printer or
-    // the driver's failure.
-    QVERIFY(seen.waitingShown);
+    // The wait for the printer list was shown, with the means to stop it,
+    // where the list did not come (a print system that loses every second
+    // request may answer the list at once and lose the submission), and the
+    // outcome is told as the print system not answering, never as a missing
+    // printer or the driver's failure.
+    if (mode == int(PrintSystemRelay::Mode::Silent))
+        QVERIFY(seen.waitingShown);
     const QString told = !seen.dialogSaid.isEmpty() ? seen.dialogSaid
                                                     : presenter.shown.first().text + QLatin1Char('\n')
                                                           + presenter.shown.first().informativeText;

@@ -14,6 +14,7 @@
 #include "narration/OfflineVoiceGuideDialog.h"
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"
+#include "storage/Branding.h"
 #include "workspace/ClientRecordDialog.h"
 #include "workspace/ClinicTheme.h"
 #include "workspace/DisclaimerDialog.h"
@@ -58,10 +59,14 @@ Look lookOf(QPushButton *button)
     return {image.pixelColor(0, y), image.pixelColor(qRound(5 * ratio), y)};
 }
 
+// The default's ring; on the focused button, which Enter presses as the
+// default, the ring in the focus colour.
 bool drawnAsDefault(QPushButton *button)
 {
     const Look look = lookOf(button);
-    return near(look.edge, kDefaultRing);
+    const QColor accent = clinicAccentColor(loadBranding().accentColor);
+    const bool focusRing = near(look.edge, accent) || near(look.edge, accent.lighter(118));
+    return near(look.edge, kDefaultRing) || (button->hasFocus() && button->isDefault() && focusRing);
 }
 
 FakePrinterDirectory clinicPrinters()
