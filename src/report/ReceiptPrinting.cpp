@@ -308,12 +308,22 @@ void startReceiptPrint(PrintSystemWait *wait, const QString &printerName, const 
         held = std::make_shared<PrinterListing>(directory.listing());
         source = held.get();
     }
+    sendThroughWait(
+        wait,
+        [printerName, summaryText, widthMm, held, source](const std::function<bool()> &mayTakeStep) {
+            return printReceiptUnless(printerName, summaryText, widthMm, *source, mayTakeStep);
+        },
+        done);
+}
+
+void sendThroughWait(PrintSystemWait *wait, const std::function<ReceiptJobResult(const std::function<bool()> &)> &send,
+                     const std::function<void(const ReceiptJobResult &)> &done)
+{
     auto submitted = std::make_shared<ReceiptJobResult>();
     wait->start(
         kReceiptPrintBoundMs,
-        [printerName, summaryText, widthMm, held, source, submitted](const PrintSystemWait::Claim &claim) {
-            *submitted = printReceiptUnless(printerName, summaryText, widthMm, *source,
-                                            [&claim] { return claim.claimStep(); });
+        [send, submitted](const PrintSystemWait::Claim &claim) {
+            *submitted = send([&claim] { return claim.claimStep(); });
             // Nobody follows a job made after the window stopped waiting:
             // it is cancelled, so that it does not print by surprise.
             if (submitted->jobId > 0 && claim.givenUp())

@@ -46,6 +46,13 @@ ReceiptJobResult printReceipt(const QString &printerName, const QString &summary
 // (PrintJobCanceller).
 void startReceiptPrint(PrintSystemWait *wait, const QString &printerName, const QString &summaryText, double widthMm,
                        const PrinterDirectory &directory, const std::function<void(const ReceiptJobResult &)> &done);
+// Runs send on a thread of its own through wait, as startReceiptPrint does
+// with its receipt: send checks the queue and submits a finished job of this
+// process, taking the submission only when mayTakeStep allows it; done gets
+// what send returns, or what startReceiptPrint tells when the wait ends
+// unanswered.
+void sendThroughWait(PrintSystemWait *wait, const std::function<ReceiptJobResult(const std::function<bool()> &)> &send,
+                     const std::function<void(const ReceiptJobResult &)> &done);
 // Shows over parent, once wait says it waits for the print system, a small
 // window that is not modal: "Waiting for the print system…" with "Stop
 // waiting", which stops waiting. It closes when the wait ends.

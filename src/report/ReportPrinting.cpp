@@ -4,6 +4,8 @@
 #include "report/BodyReportModel.h"
 #include "report/PrintJobFollower.h"
 #include "report/PrintJobs.h"
+#include "report/PrintSystemWait.h"
+#include "report/ReceiptPrinting.h"
 #include "report/ReportColors.h"
 #include "report/ReportConstants.h"
 #include "report/ReportLogging.h"
@@ -25,6 +27,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <memory>
 
 using namespace ReportConstants;
 
@@ -182,6 +185,65 @@ ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, const PrintC
                              });
 }
 
+void printReportDocumentOnScreen(const QJsonObject &scanRecord, const PrintChoice &choice, int section, QObject *owner,
+                                 QWidget *parent, const std::function<void(const ReceiptJobResult &)> &done)
+{
+    const QJsonObject model = buildBodyReportModel(scanRecord);
+    if (!model.value(QStringLiteral("ready")).toBool(false)) {
+        done(logged(ReceiptJobResult{false, model.value(QStringLiteral("message")).toString(), QString()}));
+        return;
+    }
+    if (section < -1 || section > kTopicCount) {
+        done(logged(ReceiptJobResult{false, QString::fromUtf8(kErrorInvalidSection), QString()}));
+        return;
+    }
+    printOnPrintQueueOnScreen(
+        choice, QString::fromUtf8(kReportDocumentName), reportPageLayout(),
+        [&scanRecord, &model, &choice, section](QPdfWriter *pdf) {
+            return paintReportDocument(scanRecord, model, pdf, PageSelection{choice.fromPage, choice.toPage, false},
+                                       section);
+        },
+        owner, parent, done);
+}
+
+namespace {
+
+constexpr char kReportSent[] = "Report sent to the printer.";
+constexpr char kNoAnswer[] = "The print system does not answer.";
+constexpr char kNothingSent[] = "Nothing was sent to the printer.";
+
+// Draws the job's pages into file with the program's own PDF writer, which
+// never asks the print system anything (the toolkit's printer would,
+// without a time bound). A result that is not ok says why.
+ReceiptJobResult drawJobPdf(QTemporaryFile *file, const QString &title, const QPageLayout &layout,
+                            const std::function<bool(QPdfWriter *)> &paint)
+{
+    if (!file->open())
+        return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), file->errorString()});
+    {
+        QPdfWriter writer(file);
+        writer.setTitle(title);
+        writer.setPageLayout(layout);
+        if (!paint(&writer))
+            return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), QString()});
+    }
+    if (!file->flush())
+        return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), file->errorString()});
+    file->close();
+    return ReceiptJobResult{true, QString(), QString()};
+}
+
+// Submits the drawn job by this process, so that the job it creates is
+// known; copies and sides travel with the job.
+ReceiptJobResult submitJobPdf(const QString &queue, const QString &path, const QString &title,
+                              const PrintChoice &choice, const QPageLayout &layout)
+{
+    return logged(submitPrintJob(queue, path, title, printJobOptions(choice, layout), QString::fromUtf8(kReportSent),
+                                 QString::fromUtf8(kReceiptConfirmOutput)));
+}
+
+} // namespace
+
 ReceiptJobResult printOnPrintQueue(const PrintChoice &choice, const QString &title, const QPageLayout &layout,
                                    const std::function<bool(QPdfWriter *)> &paint)
 {
@@ -191,28 +253,48 @@ ReceiptJobResult printOnPrintQueue(const PrintChoice &choice, const QString &tit
     const ReceiptJobResult ready = checkPrintQueue(queue);
     if (!ready.ok)
         return logged(ready);
-
-    // Drawn by the program's own PDF writer, which never asks the print
-    // system anything (the toolkit's printer would, without a time bound),
-    // and submitted by this process so that the job it creates is known;
-    // copies and sides travel with the job.
     QTemporaryFile temporary(QDir::temp().filePath(QString::fromUtf8(kJobTempTemplate)));
-    if (!temporary.open())
-        return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), temporary.errorString()});
-    {
-        QPdfWriter writer(&temporary);
-        writer.setTitle(title);
-        writer.setPageLayout(layout);
-        if (!paint(&writer))
-            return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), QString()});
+    const ReceiptJobResult drawn = drawJobPdf(&temporary, title, layout, paint);
+    if (!drawn.ok)
+        return drawn;
+    return submitJobPdf(queue, temporary.fileName(), title, choice, layout);
+}
+
+void printOnPrintQueueOnScreen(const PrintChoice &choice, const QString &title, const QPageLayout &layout,
+                               const std::function<bool(QPdfWriter *)> &paint, QObject *owner, QWidget *parent,
+                               const std::function<void(const ReceiptJobResult &)> &done)
+{
+    const QString queue = printQueueName(choice.printer);
+    if (queue.isEmpty()) {
+        done(logged(ReceiptJobResult{false, QString::fromUtf8(kSelectAvailablePrinter), QString()}));
+        return;
     }
-    if (!temporary.flush())
-        return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), temporary.errorString()});
-    const QString temporaryName = temporary.fileName();
-    temporary.close();
-    return logged(submitPrintJob(queue, temporaryName, title, printJobOptions(choice, layout),
-                                 QString::fromUtf8("Report sent to the printer."),
-                                 QString::fromUtf8(kReceiptConfirmOutput)));
+    // The pages are the program's own work, drawn here; the print system is
+    // asked off the window's thread. The file lives until the send is done.
+    auto temporary = std::make_shared<QTemporaryFile>(QDir::temp().filePath(QString::fromUtf8(kJobTempTemplate)));
+    const ReceiptJobResult drawn = drawJobPdf(temporary.get(), title, layout, paint);
+    if (!drawn.ok) {
+        done(drawn);
+        return;
+    }
+    auto *wait = new PrintSystemWait(owner);
+    showPrintSystemWait(wait, parent);
+    const QPointer<QWidget> shownOver(parent);
+    const QString path = temporary->fileName();
+    sendThroughWait(
+        wait,
+        [queue, path, title, choice, layout, temporary](const std::function<bool()> &mayTakeStep) {
+            const ReceiptJobResult ready = checkPrintQueue(queue);
+            if (!ready.ok)
+                return logged(ready);
+            if (!mayTakeStep())
+                return ReceiptJobResult{false, QString::fromUtf8(kNoAnswer), QString::fromUtf8(kNothingSent)};
+            return submitJobPdf(queue, path, title, choice, layout);
+        },
+        [wait, owner, shownOver, done](const ReceiptJobResult &submitted) {
+            wait->deleteLater();
+            followPrintJobOnScreen(submitted, owner, shownOver, done);
+        });
 }
 
 void followPrintJobOnScreen(const ReceiptJobResult &submitted, QObject *owner, QWidget *parent,

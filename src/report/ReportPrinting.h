@@ -30,6 +30,9 @@ ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *pr
 // follow to its end (success says "Report sent to the printer.", "Confirm
 // paper output at the printer."), or why there is none.
 ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, const PrintChoice &choice, int section);
+// The same for a window (printOnPrintQueueOnScreen): done gets the outcome.
+void printReportDocumentOnScreen(const QJsonObject &scanRecord, const PrintChoice &choice, int section, QObject *owner,
+                                 QWidget *parent, const std::function<void(const ReceiptJobResult &)> &done);
 
 // Prints on the chosen print queue as a job of this process: the queue is
 // checked first (no job when it is missing, refuses jobs or is stopped, or
@@ -40,6 +43,16 @@ ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, const PrintC
 // print system took, to follow to its end (see PrintJobs.h).
 ReceiptJobResult printOnPrintQueue(const PrintChoice &choice, const QString &title, const QPageLayout &layout,
                                    const std::function<bool(QPdfWriter *)> &paint);
+
+// printOnPrintQueue for a window: the pages are drawn here, the queue check
+// and the submission run on a thread of their own (sendThroughWait), with
+// "Waiting for the print system…" and "Stop waiting" shown over parent once
+// the print system is slow, and the job is then followed on screen
+// (followPrintJobOnScreen); done gets the outcome. Everything belongs to
+// owner: when owner goes first, done is never called.
+void printOnPrintQueueOnScreen(const PrintChoice &choice, const QString &title, const QPageLayout &layout,
+                               const std::function<bool(QPdfWriter *)> &paint, QObject *owner, QWidget *parent,
+                               const std::function<void(const ReceiptJobResult &)> &done);
 
 // Follows a submitted job to its end (PrintJobFollower) while a small
 // "Printing…" window over parent leaves the window working, then hands the

@@ -391,8 +391,8 @@ void VornBodyReportWidget::printA4()
         return;
     // Like the receipt: the operator is told what the print system did with
     // the job, success or not.
-    followPrintJobOnScreen(printReportDocument(m_scanRecord, choice, section), this, this,
-                           [this](const ReceiptJobResult &job) { showReportPrintOutcome(m_context, job, this); });
+    printReportDocumentOnScreen(m_scanRecord, choice, section, this, this,
+                                [this](const ReceiptJobResult &job) { showReportPrintOutcome(m_context, job, this); });
 }
 
 void VornBodyReportWidget::showThermalReceiptDialog()

@@ -149,13 +149,13 @@ void ResultPrintActions::previewA4Consultation()
     const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                              QMarginsF(K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm),
                              QPageLayout::Millimeter);
-    const ReceiptJobResult job = printOnPrintQueue(
-        choice, QString::fromUtf8(ReportConstants::kReportDocumentName), layout, [&result, &choice](QPdfWriter *pdf) {
+    printOnPrintQueueOnScreen(
+        choice, QString::fromUtf8(ReportConstants::kReportDocumentName), layout,
+        [&result, &choice](QPdfWriter *pdf) {
             return paintTextDocumentPages(result, pdf, choice.fromPage, choice.toPage);
-        });
-    followPrintJobOnScreen(job, this, m_dialog, [this](const ReceiptJobResult &outcome) {
-        showReportPrintOutcome(m_context, outcome, m_dialog);
-    });
+        },
+        this, m_dialog,
+        [this](const ReceiptJobResult &outcome) { showReportPrintOutcome(m_context, outcome, m_dialog); });
 }
 
 QString ResultPrintActions::proposedA4Path() const

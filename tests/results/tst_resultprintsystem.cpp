@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -283,6 +284,20 @@ void ResultPrintSystemTest::noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem()
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
     }
+    // The wait while the job is sent is shown in a small window of its own,
+    // with "Stop waiting".
+    QTimer sendingWait;
+    QObject::connect(&sendingWait, &QTimer::timeout, [&seen] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *shown = qobject_cast<QProgressDialog *>(window);
+            if (!shown)
+                shown = window->findChild<QProgressDialog *>(QStringLiteral("printSystemWait"));
+            if (shown && shown->objectName() == QLatin1String("printSystemWait") && shown->isVisible()
+                && shown->findChild<QPushButton *>())
+                seen.waitingShown = true;
+        }
+    });
+    sendingWait.start(20);
     probe.start();
     if (page) {
         page->printA4();
@@ -304,13 +319,10 @@ void ResultPrintSystemTest::noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem()
         QVERIFY(presenter.shown.isEmpty());
         return;
     }
-    // The wait for the printer list was shown, with the means to stop it,
-    // where the list did not come (a print system that loses every second
-    // request may answer the list at once and lose the submission), and the
-    // outcome is told as the print system not answering, never as a missing
-    // printer or the driver's failure.
-    if (mode == int(PrintSystemRelay::Mode::Silent))
-        QVERIFY(seen.waitingShown);
+    // The wait was shown, with the means to stop it (for the printer list or
+    // while the job was sent), and the outcome is told as the print system
+    // not answering, never as a missing printer or the driver's failure.
+    QVERIFY(seen.waitingShown);
     const QString told = !seen.dialogSaid.isEmpty() ? seen.dialogSaid
                                                     : presenter.shown.first().text + QLatin1Char('\n')
                                                           + presenter.shown.first().informativeText;
