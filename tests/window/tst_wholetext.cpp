@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -401,6 +402,9 @@ void TestWholeText::profileCardTextsAreWholeOrEndInAnEllipsis_data()
     const QString shortConcern = QString::fromUtf8("Kapoy sa hapon");
     for (const char *language : {"en", "tl", "cb"}) {
         QTest::addRow("%s, two-line goal", language) << QString::fromLatin1(language) << shortConcern << twoLineGoal;
+        QTest::addRow("%s, goal typed on two lines", language)
+            << QString::fromLatin1(language) << shortConcern
+            << QString::fromUtf8("Mas daghang kusog sa hapon\nug maayong tulog");
         QTest::addRow("%s, three-line concern", language) << QString::fromLatin1(language) << kLongConcern
                                                            << twoLineGoal;
     }
@@ -448,6 +452,27 @@ void TestWholeText::profileCardTextsAreWholeOrEndInAnEllipsis()
         return found;
     };
     QStringList found;
+    QTRY_VERIFY2_WITH_TIMEOUT((found = problems()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 20000);
+
+    // The same once the theme is applied again over the fitted texts, with
+    // a larger type for the client's words, as a clinic's own style may.
+    const QString theme = qApp->styleSheet();
+    const auto restoreTheme = qScopeGuard([theme] { qApp->setStyleSheet(theme); });
+    qApp->setStyleSheet(theme + QStringLiteral("\nQLabel[patientConcern=\"true\"] { font-size: 17px; }"));
+    QVERIFY(waitUntilSettled(window));
+    saveShot(profile, QStringLiteral("profile-goal-restyled-%1-%2").arg(language).arg(concern.size()));
+    QTRY_VERIFY2_WITH_TIMEOUT((found = problems()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 20000);
+
+    // The same while a scan runs, when the scanner page's texts change.
+    ScanSession *session = window.scanSession();
+    session->setDemoMode(true);
+    window.updateWorkflowStatus();
+    session->requestScan();
+    session->startAcquisition();
+    for (int second = 0; second < 5; ++second)
+        session->onScanTick();
+    QVERIFY(waitUntilSettled(window));
+    saveShot(profile, QStringLiteral("profile-goal-scan-%1-%2").arg(language).arg(concern.size()));
     QTRY_VERIFY2_WITH_TIMEOUT((found = problems()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 20000);
 }
 
