@@ -1,5 +1,6 @@
 #include "workspace/ClientBannerLabel.h"
 
+#include "platform/TextCharacters.h"
 #include "workspace/ClientSummaryCard.h"
 #include "workspace/MainWindowConstants.h"
 #include "workspace/WorkspaceWidgets.h"
@@ -15,7 +16,27 @@ namespace {
 
 constexpr char kClientPrefix[] = "CLIENT · ";
 constexpr char kProfileSeparator[] = "    •    ";
+constexpr char kNarrowProfileSeparator[] = " • ";
 constexpr char kEllipsis[] = "…";
+
+// The width the name keeps at least: its first letters and "…", or all of
+// it when it is that short.
+// An elided text with no blank before its "…" ("FEMALE…", not "FEMALE …").
+QString tidyElided(const QString &elided)
+{
+    const QString ellipsis = QString::fromUtf8(kEllipsis);
+    if (elided.size() < 2 || !elided.endsWith(ellipsis))
+        return elided;
+    return elided.chopped(ellipsis.size()).trimmed() + ellipsis;
+}
+
+int leastNameWidth(const QString &name, const QFontMetrics &metrics)
+{
+    const QString first = leftCharacters(name, C::kClientBannerNameLeastLetters);
+    if (first.size() == name.size())
+        return metrics.horizontalAdvance(name);
+    return metrics.horizontalAdvance(first + QString::fromUtf8(kEllipsis));
+}
 
 bool holdsRightToLeft(const QString &text)
 {
@@ -55,11 +76,15 @@ void ClientBannerLabel::showNoClient(const QString &profileWord)
 QSize ClientBannerLabel::minimumSizeHint() const
 {
     const QFontMetrics metrics(font());
-    const QString words = m_hasClient ? QString::fromUtf8(kClientPrefix) + QString::fromUtf8(kEllipsis)
-                                            + QString::fromUtf8(kProfileSeparator) + m_profileWord
-                                      : QStringLiteral("NO CLIENT SELECTED · %1").arg(m_profileWord);
+    // With a client, the prefix and the name's first letters: the profile
+    // word gives way before them.
+    const int words = m_hasClient ? metrics.horizontalAdvance(QString::fromUtf8(kClientPrefix))
+                                        + leastNameWidth(ClientSummaryCard::elideText(m_name, C::kClientBannerNameCut)
+                                                             .toUpper(),
+                                                         metrics)
+                                  : metrics.horizontalAdvance(QStringLiteral("NO CLIENT SELECTED · %1").arg(m_profileWord));
     const QMargins margins = contentsMargins();
-    return QSize(metrics.horizontalAdvance(words) + margins.left() + margins.right() + 2 * margin(),
+    return QSize(words + margins.left() + margins.right() + 2 * margin(),
                  QLabel::minimumSizeHint().height());
 }
 
@@ -92,16 +117,35 @@ void ClientBannerLabel::refit()
     }
     const QString cut = ClientSummaryCard::elideText(m_name, C::kClientBannerNameCut);
     const QString before = QString::fromUtf8(kClientPrefix);
-    const QString after = QString::fromUtf8(kProfileSeparator) + m_profileWord;
+    QString after = QString::fromUtf8(kProfileSeparator) + m_profileWord;
     QString shown = cut.toUpper();
+    bool profileCut = false;
     // A hidden line has no width of its own (the layout sizes it when it is
     // shown, which fits it again).
     if (isVisible()) {
         const QFontMetrics metrics(font());
-        const int room = contentsRect().width() - 2 * margin() - metrics.horizontalAdvance(before + after);
-        shown = metrics.elidedText(shown, Qt::ElideRight, std::max(room, 0));
+        const int width = contentsRect().width() - 2 * margin();
+        // The name is who the session is for: it keeps its first letters
+        // before the profile word gives way. First the blanks around the
+        // bullet narrow, then the profile word is cut, and last it leaves
+        // the line (the profile card and the tooltip still say it).
+        const int nameLeast = leastNameWidth(shown, metrics);
+        const int free = width - metrics.horizontalAdvance(before) - nameLeast;
+        if (metrics.horizontalAdvance(after) > free) {
+            profileCut = true;
+            const QString narrow = QString::fromUtf8(kNarrowProfileSeparator);
+            after = narrow + m_profileWord;
+            if (metrics.horizontalAdvance(after) > free) {
+                const QString word = tidyElided(metrics.elidedText(m_profileWord, Qt::ElideRight,
+                                                        std::max(free - metrics.horizontalAdvance(narrow), 0)));
+                after = word.size() > 1 && word.at(0) == m_profileWord.at(0) ? narrow + word : QString();
+            }
+        }
+        const int room = width - metrics.horizontalAdvance(before + after);
+        shown = tidyElided(metrics.elidedText(shown, Qt::ElideRight, std::max(room, 0)));
         if (shown.isEmpty())
             shown = QString::fromUtf8(kEllipsis);
+        profileCut = profileCut && !after.endsWith(m_profileWord);
     }
     const bool widthCut = shown != cut.toUpper();
     // The name is isolated from the words around it: its own direction
@@ -109,5 +153,9 @@ void ClientBannerLabel::refit()
     if (holdsRightToLeft(shown))
         shown = QChar(0x2068) + shown + QChar(0x2069);
     setText(before + shown + after);
-    setToolTip(widthCut || cut != m_name ? WorkspaceWidgets::plainToolTip(m_name) : QString());
+    // The whole name on hover, and the profile word when the line cut it.
+    if (profileCut)
+        setToolTip(WorkspaceWidgets::plainToolTip(m_name + QStringLiteral(" · ") + m_profileWord));
+    else
+        setToolTip(widthCut || cut != m_name ? WorkspaceWidgets::plainToolTip(m_name) : QString());
 }

@@ -3,11 +3,12 @@
 #include <QLabel>
 
 // The scanner workspace's client line, "CLIENT · NAME    •    PROFILE", on
-// one line at every width. The name, cut to its characters, gives way to
-// the room the line has and ends in "…", while the words around it stay
-// whole; a name in a right-to-left script keeps its own direction, so its
-// "…" stands where the name ends. The whole name is in the tooltip whenever
-// it is cut.
+// one line at every width. The name keeps its first letters before the
+// profile word gives way (its blanks narrow, then it is cut, then it leaves
+// the line); past that the name is cut to the room and ends in "…". A name
+// in a right-to-left script keeps its own direction, so its "…" stands
+// where the name ends. The whole name (and a cut profile word) is in the
+// tooltip whenever it is cut.
 class ClientBannerLabel : public QLabel
 {
     Q_OBJECT

@@ -326,6 +326,11 @@ bool ClientSummaryCard::eventFilter(QObject *watched, QEvent *event)
         if (resize->size().width() != resize->oldSize().width())
             fitLabel(qobject_cast<QLabel *>(watched));
     }
+    // A style applied again (the theme, a clinic's larger type) gives the
+    // value another font at the same width: its lines and its row's height
+    // are measured again in that font, so no line falls below the label.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitLabel(qobject_cast<QLabel *>(watched));
     return QFrame::eventFilter(watched, event);
 }
 

@@ -66,6 +66,9 @@ inline constexpr char kHeaderClockShortFormat[] = "MMM d, yyyy  •  hh:mm:ss AP
 inline constexpr int kClientNameCut = 38;
 inline constexpr int kClientTextCut = 84;
 inline constexpr int kClientBannerNameCut = 42;
+// The letters of the name the scanner banner keeps before the profile word
+// beside it gives way.
+inline constexpr int kClientBannerNameLeastLetters = 8;
 
 // ---- Responsive limits ---------------------------------------------------------
 inline constexpr int kCompactScannerBelow = 610;

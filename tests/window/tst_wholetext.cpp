@@ -1,7 +1,10 @@
 // Every letter whole on the main window's cards, on the screens the clinics
-// use: 1280 x 720 and 1366 x 768 at scale 1, 1366 x 768 at scale 1.25 and
-// 1920 x 1080 at scale 1.5 (the program registered for each, with
-// VORNEXA_TEST_SCREEN and QT_SCALE_FACTOR).
+// use: 1024 x 768, 1280 x 720 and 1366 x 768 at scale 1, 1366 x 768 at
+// scale 1.25 and 1920 x 1080 at scale 1.5 (the program registered for each,
+// with VORNEXA_TEST_SCREEN and QT_SCALE_FACTOR).
+// The scanner header keeps the client's first letters before the profile
+// word beside it, a cut name ending in "…" with the whole on hover; a goal
+// of two lines on the profile card is whole or ends in "…".
 // During a scan for a client whose name stacks accents above and below
 // ("NGUYỄN THỊ BÍCH NGỌC"), in each voice language, the Client profile card
 // and the voice card keep every text inside the room it is given, measured
@@ -30,6 +33,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -91,6 +95,10 @@ private Q_SLOTS:
     void cardsKeepEveryLetterWholeDuringAScan();
     void windowFitsItsScreen_data();
     void windowFitsItsScreen();
+    void scannerHeaderShowsTheClientsNameBeforeTheProfileWord_data();
+    void scannerHeaderShowsTheClientsNameBeforeTheProfileWord();
+    void profileCardTextsAreWholeOrEndInAnEllipsis_data();
+    void profileCardTextsAreWholeOrEndInAnEllipsis();
     void welcomeHeadlineKeepsItsContrast_data();
     void welcomeHeadlineKeepsItsContrast();
     void microscopePageKeepsItsNoteOnTheWindow();
@@ -306,6 +314,166 @@ void TestWholeText::windowFitsItsScreen()
         QVERIFY2(control && control->isVisible(), name);
         QVERIFY2(window.rect().contains(QRect(control->mapTo(&window, QPoint()), control->size())), name);
     }
+}
+
+void TestWholeText::scannerHeaderShowsTheClientsNameBeforeTheProfileWord_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("name");
+    const QString shortName = QString::fromUtf8("Đặng Thị Mai");
+    for (const char *language : {"en", "tl", "cb"}) {
+        QTest::addRow("%s, accented name", language) << QString::fromLatin1(language) << kName;
+        QTest::addRow("%s, long name", language) << QString::fromLatin1(language) << kLongName;
+        QTest::addRow("%s, short name", language) << QString::fromLatin1(language) << shortName;
+    }
+}
+
+void TestWholeText::scannerHeaderShowsTheClientsNameBeforeTheProfileWord()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, name);
+    CameraViewer window;
+    QVERIFY(showFullScreen(window));
+    ClientIntakeAnswers answers;
+    answers.setValue("name", name);
+    answers.setValue("age", QStringLiteral("41"));
+    answers.male = false;
+    answers.goal = QString::fromUtf8("Mas daghang kusog sa hapon ug maayong tulog");
+    applyActiveClient(answers, window.activeClient());
+    window.showClientSummary();
+    window.updateWorkflowStatus();
+    auto *voiceLanguage = window.findChild<QComboBox *>(QStringLiteral("vornNarrationLanguageCombo"));
+    QVERIFY(voiceLanguage);
+    voiceLanguage->setCurrentIndex(voiceLanguage->findData(language));
+    QVERIFY(waitUntilSettled(window));
+
+    auto *banner = window.findChild<QLabel *>(QStringLiteral("vornClientContextLabel"));
+    QVERIFY(banner && banner->isVisible());
+    saveShot(banner, QStringLiteral("client-banner-%1-%2").arg(language).arg(name.size()));
+    const QString prefix = QString::fromUtf8("CLIENT · ");
+    const QString upper = name.toUpper();
+    const QString profileWord = QStringLiteral("FEMALE PROFILE");
+    const QChar ellipsis(0x2026);
+    // The line is refitted at the layout pass that gives the label its
+    // width, which a busy machine may deliver late.
+    const auto problem = [&]() -> QString {
+        const QString text = banner->text();
+        if (!text.startsWith(prefix))
+            return QStringLiteral("\"%1\" does not start with the client prefix").arg(text);
+        const int width = banner->contentsRect().width() - 2 * banner->margin();
+        if (banner->fontMetrics().horizontalAdvance(text) > width)
+            return QStringLiteral("\"%1\" is wider than its %2 px").arg(text).arg(width);
+        // The name is what follows the prefix, up to the bullet (or the
+        // line's end when the profile word has left it).
+        QString shown = text.mid(prefix.size());
+        const int bullet = shown.indexOf(QChar(0x2022));
+        if (bullet >= 0)
+            shown = shown.left(bullet);
+        shown = shown.trimmed();
+        if (shown == upper)
+            return {};
+        if (!shown.endsWith(ellipsis))
+            return QStringLiteral("the cut name \"%1\" does not end in \"…\"").arg(shown);
+        const QString letters = shown.chopped(1).trimmed();
+        if (letters.isEmpty() || !upper.startsWith(letters))
+            return QStringLiteral("\"%1\" shows no letter of the name").arg(text);
+        if (!banner->toolTip().contains(name, Qt::CaseInsensitive))
+            return QStringLiteral("\"%1\": the tooltip \"%2\" lacks the whole name").arg(text, banner->toolTip());
+        // The profile word keeps its whole width only once the name has
+        // its first letters.
+        if (text.endsWith(profileWord) && letters.size() < qMin(8, upper.size()))
+            return QStringLiteral("\"%1\": the profile word is whole while the name has %2 letters")
+                .arg(text)
+                .arg(letters.size());
+        if (!text.endsWith(profileWord) && !banner->toolTip().contains(profileWord))
+            return QStringLiteral("the profile word is cut and not in the tooltip \"%1\"").arg(banner->toolTip());
+        return {};
+    };
+    QString found;
+    QTRY_VERIFY2_WITH_TIMEOUT((found = problem()).isEmpty(), qPrintable(found), 20000);
+}
+
+void TestWholeText::profileCardTextsAreWholeOrEndInAnEllipsis_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("concern");
+    QTest::addColumn<QString>("goal");
+    const QString twoLineGoal = QString::fromUtf8("Mas daghang kusog sa hapon ug maayong tulog");
+    const QString shortConcern = QString::fromUtf8("Kapoy sa hapon");
+    for (const char *language : {"en", "tl", "cb"}) {
+        QTest::addRow("%s, two-line goal", language) << QString::fromLatin1(language) << shortConcern << twoLineGoal;
+        QTest::addRow("%s, goal typed on two lines", language)
+            << QString::fromLatin1(language) << shortConcern
+            << QString::fromUtf8("Mas daghang kusog sa hapon\nug maayong tulog");
+        QTest::addRow("%s, three-line concern", language) << QString::fromLatin1(language) << kLongConcern
+                                                           << twoLineGoal;
+    }
+}
+
+void TestWholeText::profileCardTextsAreWholeOrEndInAnEllipsis()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, concern);
+    QFETCH(QString, goal);
+    CameraViewer window;
+    QVERIFY(showFullScreen(window));
+    auto *voiceLanguage = window.findChild<QComboBox *>(QStringLiteral("vornNarrationLanguageCombo"));
+    QVERIFY(voiceLanguage);
+    voiceLanguage->setCurrentIndex(voiceLanguage->findData(language));
+    ClientIntakeAnswers answers;
+    answers.setValue("name", QString::fromUtf8("Maricel Dela Peña"));
+    answers.setValue("age", QStringLiteral("34"));
+    answers.male = false;
+    answers.concerns = concern;
+    answers.goal = goal;
+    applyActiveClient(answers, window.activeClient());
+    window.showClientSummary();
+    window.updateWorkflowStatus();
+    QVERIFY(waitUntilSettled(window));
+
+    auto *profile = window.findChild<QFrame *>(QStringLiteral("patientSummaryCard"));
+    QVERIFY(profile && profile->isVisible());
+    saveShot(profile, QStringLiteral("profile-goal-%1-%2").arg(language).arg(concern.size()));
+    // Every text is whole in its room, or is cut and ends in "…" with the
+    // whole text on hover (at the next layout pass on a busy machine).
+    const auto problems = [&] {
+        QStringList found = vornexa::test::textsOutsideTheirRoom(profile);
+        for (QLabel *label : profile->findChildren<QLabel *>()) {
+            const QString full = label->property("fullText").toString();
+            if (full.isEmpty() || !label->isVisible())
+                continue;
+            if (QString(label->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')) == full)
+                continue;
+            if (!label->text().endsWith(QChar(0x2026)))
+                found << QStringLiteral("\"%1\" is cut without \"…\"").arg(label->text());
+            else if (label->toolTip().isEmpty())
+                found << QStringLiteral("\"%1\" has no tooltip").arg(label->text());
+        }
+        return found;
+    };
+    QStringList found;
+    QTRY_VERIFY2_WITH_TIMEOUT((found = problems()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 20000);
+
+    // The same once the theme is applied again over the fitted texts, with
+    // a larger type for the client's words, as a clinic's own style may.
+    const QString theme = qApp->styleSheet();
+    const auto restoreTheme = qScopeGuard([theme] { qApp->setStyleSheet(theme); });
+    qApp->setStyleSheet(theme + QStringLiteral("\nQLabel[patientConcern=\"true\"] { font-size: 17px; }"));
+    QVERIFY(waitUntilSettled(window));
+    saveShot(profile, QStringLiteral("profile-goal-restyled-%1-%2").arg(language).arg(concern.size()));
+    QTRY_VERIFY2_WITH_TIMEOUT((found = problems()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 20000);
+
+    // The same while a scan runs, when the scanner page's texts change.
+    ScanSession *session = window.scanSession();
+    session->setDemoMode(true);
+    window.updateWorkflowStatus();
+    session->requestScan();
+    session->startAcquisition();
+    for (int second = 0; second < 5; ++second)
+        session->onScanTick();
+    QVERIFY(waitUntilSettled(window));
+    saveShot(profile, QStringLiteral("profile-goal-scan-%1-%2").arg(language).arg(concern.size()));
+    QTRY_VERIFY2_WITH_TIMEOUT((found = problems()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 20000);
 }
 
 void TestWholeText::welcomeHeadlineKeepsItsContrast_data()
