@@ -919,11 +919,21 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
     // The tool says what became of a cancel it owed; a window keeps it in
     // the canceller, which writes to the log. The device had the job when
     // the scheduler went: it may print whatever became of the cancel.
-    QCOMPARE(withoutJobNumber(outcome.note),
-             isToolPath(PrintPath(path)) && Fate(fate) == Fate::Unknown
-                 ? QStringLiteral("Print job Brief-N was cancelled when the print system came back, but the printer "
-                                  "had started it: it may still print.")
-                 : QString());
+    const QString mayStillPrintNote = QStringLiteral(
+        "Print job Brief-N was cancelled when the print system came back, but the printer had started it: it may "
+        "still print.");
+    if (isToolPath(PrintPath(path)) && Fate(fate) == Fate::Unknown && queueKind == QueueKind::SchedulerRestarted) {
+        // A scheduler stopped in good order stops its device too. On a busy
+        // machine it may go before the tool's next look saw the job start:
+        // the tool then says the cancel alone, which is all that happened.
+        const QString note = withoutJobNumber(outcome.note);
+        QVERIFY2(note == mayStillPrintNote
+                     || note == QStringLiteral("Print job Brief-N was cancelled when the print system came back."),
+                 qPrintable(note));
+    } else {
+        QCOMPARE(withoutJobNumber(outcome.note),
+                 isToolPath(PrintPath(path)) && Fate(fate) == Fate::Unknown ? mayStillPrintNote : QString());
+    }
 
     if (queueKind == QueueKind::SpoolEmptied) {
         // The other job is left to print, once, and its number was ours.
