@@ -9,6 +9,7 @@
 #include "workspace/SystemMonitorWidget.h"
 
 #include <QDateTime>
+#include <QScrollArea>
 #include <QStackedLayout>
 
 namespace C = MainWindowConstants;
@@ -25,8 +26,19 @@ CameraCard::CameraCard(QWidget *parent)
     m_microscopePage = new MicroscopePage(this);
     m_liveView = m_microscopePage->liveView();
     m_stack->addWidget(m_microscopePage);
-    m_scannerWorkspace = new ScannerWorkspace(this);
-    m_stack->addWidget(m_scannerWorkspace);
+    // The scanner page scrolls up and down when its pane is lower than the
+    // page needs (a small screen, a large scale), so no control is left out;
+    // it is never wider than the pane.
+    m_scannerPane = new QScrollArea(this);
+    m_scannerPane->setObjectName(QStringLiteral("vornScannerPane"));
+    m_scannerPane->setFrameShape(QFrame::NoFrame);
+    m_scannerPane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scannerPane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scannerPane->setWidgetResizable(true);
+    m_scannerPane->viewport()->setAutoFillBackground(false);
+    m_scannerWorkspace = new ScannerWorkspace(m_scannerPane);
+    m_scannerPane->setWidget(m_scannerWorkspace);
+    m_stack->addWidget(m_scannerPane);
 
     auto *monitor = new SystemMonitorWidget(this);
     monitor->setMinimumSize(240, 100);
@@ -47,7 +59,7 @@ void CameraCard::showMicroscope(bool noteShown)
 
 void CameraCard::showScanner()
 {
-    m_stack->setCurrentWidget(m_scannerWorkspace);
+    m_stack->setCurrentWidget(m_scannerPane);
     m_microscopePage->setNoteShown(false);
     if (m_monitor)
         m_monitor->hide();

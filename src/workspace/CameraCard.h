@@ -8,13 +8,14 @@
 
 class CameraView;
 class MicroscopePage;
+class QScrollArea;
 class QStackedLayout;
 class ScannerWorkspace;
 class SystemMonitorWidget;
 struct ActiveClient;
 
 // The right pane's card: the microscope page (live view and morphology
-// note) and the scanner workspace on one stack, with the system monitor
+// note) and the scanner workspace (in a pane that scrolls it) on one stack, with the system monitor
 // over the bottom right corner of the live view.
 class CameraCard : public QWidget
 {
@@ -51,6 +52,7 @@ private:
     QStackedLayout *m_stack = nullptr;
     MicroscopePage *m_microscopePage = nullptr;
     CameraView *m_liveView = nullptr;
+    QScrollArea *m_scannerPane = nullptr;
     ScannerWorkspace *m_scannerWorkspace = nullptr;
     QPointer<SystemMonitorWidget> m_monitor;
     // The last frame shown (shares its pixels with the frame given).

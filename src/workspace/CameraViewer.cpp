@@ -24,6 +24,7 @@
 #include "workspace/CameraCard.h"
 #include "workspace/CameraView.h"
 #include "workspace/ClientSummaryCard.h"
+#include "workspace/FullScreenFit.h"
 #include "workspace/HeaderClockStrip.h"
 #include "workspace/LayoutRules.h"
 #include "workspace/MainWindowConstants.h"
@@ -485,9 +486,19 @@ void CameraViewer::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
+void CameraViewer::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Full screen again (F11): once the new state has its size, the window
+    // covers its screen to the device pixel.
+    if (event->type() == QEvent::WindowStateChange)
+        QTimer::singleShot(0, this, [this] { FullScreenFit::coverScreen(this); });
+}
+
 void CameraViewer::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    FullScreenFit::coverScreen(this);
     // A new window size fits the scanner pane to its square again, after the
     // splitter has placed its panes; a width the operator gave the panes by
     // dragging the handle stands until the window's size changes.

@@ -72,6 +72,9 @@ inline constexpr int kClientBannerNameLeastLetters = 8;
 
 // ---- Responsive limits ---------------------------------------------------------
 inline constexpr int kCompactScannerBelow = 610;
+// The scanner page width above which the anatomy profile card stands beside
+// the scan buttons rather than under them.
+inline constexpr int kProfileCardBesideButtonsAbove = 539;
 inline constexpr int kClientSizeMediumFrom = 660;
 inline constexpr int kClientSizeWideFrom = 900;
 inline constexpr int kOverlayMargin = 18;

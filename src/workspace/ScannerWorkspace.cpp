@@ -40,15 +40,13 @@ struct WidthRule
     int limit;
 };
 
-// The voice card's language selector is not among them: the narration
-// language is seen and changed on the main window at every size. The
-// anatomy profile card stays as long as the sound button does (a laptop
-// screen at 125 % gives the page about 590 px); the buttons beside it wrap
-// onto a second row instead.
+// No control is among them: the voice language selector, the sound button
+// and the anatomy profile card stay at every size. On a narrow page the scan
+// buttons wrap onto more rows, the profile card goes under them, and the
+// page scrolls when it is then taller than its pane.
 constexpr WidthRule ScannerRules[] = {
-    {"vornWorkspaceHelp", 609},        {"vornClientContextLabel", 469}, {"vornWorkspaceEyebrow", 429},
-    {"vornTimerCaption", 429},         {"vornGenderProfileCard", 539},  {"vornSoundButton", 539},
-    {"vornNarrationStatusLabel", 649},
+    {"vornWorkspaceHelp", 609},    {"vornClientContextLabel", 469},   {"vornWorkspaceEyebrow", 429},
+    {"vornTimerCaption", 429},     {"vornNarrationStatusLabel", 649},
 };
 constexpr int LandmarkLimit = 469;
 
@@ -251,9 +249,10 @@ QFrame *ScannerWorkspace::buildControlDeck()
     m_mainResultLabel->hide();
     box->addWidget(m_mainResultLabel);
 
-    auto *row = new QHBoxLayout;
+    auto *row = new QBoxLayout(QBoxLayout::LeftToRight);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
+    m_actionRow = row;
     auto *actionCard = new QFrame(deck);
     actionCard->setObjectName(QStringLiteral("vornActionCard"));
     auto *actions = new FlowLayout(actionCard, 0, 8, 8);
@@ -448,6 +447,14 @@ void ScannerWorkspace::applyWidth(int scannerWidth)
     for (const WidthRule &rule : ScannerRules) {
         if (auto *widget = findChild<QWidget *>(QLatin1String(rule.objectName)))
             widget->setVisible(scannerWidth > rule.limit);
+    }
+    // Beside the scan buttons the profile card would leave them one narrow
+    // column; below the width that holds both it goes under them.
+    if (m_actionRow) {
+        const auto direction =
+            scannerWidth > C::kProfileCardBesideButtonsAbove ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_actionRow->direction() != direction)
+            m_actionRow->setDirection(direction);
     }
     const QList<QWidget *> widgets = findChildren<QWidget *>();
     for (QWidget *widget : widgets) {

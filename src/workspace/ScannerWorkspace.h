@@ -4,6 +4,7 @@
 
 class ClientBannerLabel;
 class QAction;
+class QBoxLayout;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -78,6 +79,7 @@ private:
     QPushButton *m_startScanButton = nullptr;
     QPushButton *m_showResultButton = nullptr;
     QPushButton *m_soundButton = nullptr;
+    QBoxLayout *m_actionRow = nullptr;
     QFrame *m_genderCard = nullptr;
     QLabel *m_genderAvatar = nullptr;
     QLabel *m_genderCaption = nullptr;

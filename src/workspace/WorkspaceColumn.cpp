@@ -139,7 +139,8 @@ QWidget *WorkspaceColumn::buildFooter()
 {
     auto *footer = new QWidget(this);
     footer->setObjectName(QStringLiteral("workspaceFooter"));
-    footer->setMaximumHeight(34);
+    // As high as its text needs at the column's width: at a large scale the
+    // note takes two lines.
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(10, 5, 10, 5);
     row->setSpacing(7);

@@ -1378,18 +1378,18 @@ void TestCameraViewer::scannerWidthLimits_data()
     QTest::addColumn<int>("cardWidth");
     QTest::addColumn<bool>("compact");
     QTest::addColumn<bool>("helpShown");
-    QTest::addColumn<bool>("profileCardShown");
-    QTest::addColumn<bool>("soundShown");
-    QTest::addColumn<bool>("languageShown");
-    // The voice language selector stays at every width; the anatomy profile
-    // card as long as the sound button (a 1366 x 768 screen at 125 % gives
-    // the page about 590 px).
-    QTest::newRow("720") << 720 << false << true << true << true << true;
-    QTest::newRow("620") << 620 << false << true << true << true << true;
-    QTest::newRow("610 is not compact") << 610 << false << true << true << true << true;
-    QTest::newRow("609 is compact") << 609 << true << false << true << true << true;
-    QTest::newRow("540") << 540 << true << false << true << true << true;
-    QTest::newRow("539") << 539 << true << false << false << false << true;
+    QTest::addColumn<bool>("profileCardUnderButtons");
+    // The voice language selector, the sound button and the anatomy profile
+    // card stay at every width (a 1366 x 768 screen at 125 % gives the page
+    // about 590 px, 1920 x 1080 at 200 % about 515); below 540 px the card
+    // goes under the scan buttons.
+    QTest::newRow("720") << 720 << false << true << false;
+    QTest::newRow("620") << 620 << false << true << false;
+    QTest::newRow("610 is not compact") << 610 << false << true << false;
+    QTest::newRow("609 is compact") << 609 << true << false << false;
+    QTest::newRow("540") << 540 << true << false << false;
+    QTest::newRow("539") << 539 << true << false << true;
+    QTest::newRow("480") << 480 << true << false << true;
 }
 
 void TestCameraViewer::scannerWidthLimits()
@@ -1397,9 +1397,7 @@ void TestCameraViewer::scannerWidthLimits()
     QFETCH(int, cardWidth);
     QFETCH(bool, compact);
     QFETCH(bool, helpShown);
-    QFETCH(bool, profileCardShown);
-    QFETCH(bool, soundShown);
-    QFETCH(bool, languageShown);
+    QFETCH(bool, profileCardUnderButtons);
     CameraViewer window;
     window.showNormal();
     window.resize(1600, 1000);
@@ -1414,10 +1412,14 @@ void TestCameraViewer::scannerWidthLimits()
     QTRY_COMPARE(page->property("compact").toBool(), compact);
     const auto shown = [&](const char *name) { return !window.findChild<QWidget *>(QLatin1String(name))->isHidden(); };
     QCOMPARE(shown("vornWorkspaceHelp"), helpShown);
-    QCOMPARE(shown("vornGenderProfileCard"), profileCardShown);
-    QCOMPARE(shown("vornSoundButton"), soundShown);
-    QCOMPARE(shown("vornNarrationLanguageCombo"), languageShown);
-    QVERIFY(shown("vornClientContextLabel"));
+    for (const char *name : {"vornGenderProfileCard", "vornSoundButton", "vornNarrationLanguageCombo",
+                             "vornClientContextLabel", "vornStartScanButton", "vornShowResultButton"})
+        QVERIFY2(shown(name), name);
+    // Under the buttons: the card's top is below the last button's bottom.
+    auto *profileCard = window.findChild<QWidget *>(QStringLiteral("vornGenderProfileCard"));
+    auto *sound = window.findChild<QWidget *>(QStringLiteral("vornSoundButton"));
+    QTRY_COMPARE(profileCard->mapTo(page, QPoint()).y() > sound->mapTo(page, QPoint(0, sound->height())).y(),
+                 profileCardUnderButtons);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestCameraViewer)

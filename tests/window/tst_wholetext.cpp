@@ -1,7 +1,8 @@
 // Every letter whole on the main window's cards, on the screens the clinics
 // use: 1024 x 768, 1280 x 720 and 1366 x 768 at scale 1, 1366 x 768 at
-// scale 1.25 and 1920 x 1080 at scale 1.5 (the program registered for each,
-// with VORNEXA_TEST_SCREEN and QT_SCALE_FACTOR).
+// scale 1.25, 1600 x 900 at scale 1.5 and 1920 x 1080 at scale 1.5 and 2
+// (the program registered for each, with VORNEXA_TEST_SCREEN and
+// QT_SCALE_FACTOR).
 // The scanner header keeps the client's first letters before the profile
 // word beside it, a cut name ending in "…" with the whole on hover; a goal
 // of two lines on the profile card is whole or ends in "…".
@@ -14,7 +15,8 @@
 // beside the tests.
 // On each of them the whole window lies on the screen: its least size fits
 // the screen, no text is drawn over another, every panel of the left column
-// can be scrolled to, and the scanner page's controls are in the window; the
+// can be scrolled to, and every control of the scanner page can be scrolled
+// into the window, the page no wider than its pane; the
 // welcome headline keeps the contrast of normal text over its picture.
 
 #include "TestSupport.h"
@@ -41,6 +43,9 @@
 #include <QtMath>
 
 #include <cmath>
+#include <memory>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -95,6 +100,7 @@ private Q_SLOTS:
     void cardsKeepEveryLetterWholeDuringAScan();
     void windowFitsItsScreen_data();
     void windowFitsItsScreen();
+    void fullScreenWindowCoversItsScreenToTheDevicePixel();
     void scannerHeaderShowsTheClientsNameBeforeTheProfileWord_data();
     void scannerHeaderShowsTheClientsNameBeforeTheProfileWord();
     void profileCardTextsAreWholeOrEndInAnEllipsis_data();
@@ -307,13 +313,64 @@ void TestWholeText::windowFitsItsScreen()
                                     .arg(pane->viewport()->height())));
     }
 
-    // The scanner page's controls are shown, inside the window.
+    // The scanner page is never wider than its pane, which lies inside the
+    // window; each of its controls is shown and can be scrolled into view
+    // there, whole, when the page is taller than the pane.
+    auto *scannerPane = window.findChild<QScrollArea *>(QStringLiteral("vornScannerPane"));
+    QVERIFY(scannerPane && scannerPane->isVisible());
+    QVERIFY(window.rect().contains(QRect(scannerPane->mapTo(&window, QPoint()), scannerPane->size())));
+    QVERIFY(!scannerPane->horizontalScrollBar()->isVisible());
+    QWidget *page = scannerPane->widget();
+    QVERIFY(page);
+    QVERIFY2(page->width() <= scannerPane->viewport()->width(),
+             qPrintable(QStringLiteral("the page is %1 px wide in a %2 px pane")
+                            .arg(page->width())
+                            .arg(scannerPane->viewport()->width())));
     for (const char *name : {"vornStartScanButton", "vornShowResultButton", "vornSoundButton",
                              "vornGenderProfileCard", "vornFrequencyBars", "vornNarrationLanguageCombo"}) {
         auto *control = window.findChild<QWidget *>(QLatin1String(name));
         QVERIFY2(control && control->isVisible(), name);
-        QVERIFY2(window.rect().contains(QRect(control->mapTo(&window, QPoint()), control->size())), name);
+        scannerPane->ensureWidgetVisible(control, 0, 0);
+        QTRY_VERIFY2(scannerPane->viewport()->rect().contains(
+                         QRect(control->mapTo(scannerPane->viewport(), QPoint()), control->size())),
+                     name);
     }
+    window.grab().save(QStringLiteral(VORNEXA_TEST_BIN_DIR "/wholetext-%1-fit-%2-scrolled.png")
+                           .arg(screenName(), withClient ? QStringLiteral("client") : QStringLiteral("empty")));
+}
+
+void TestWholeText::fullScreenWindowCoversItsScreenToTheDevicePixel()
+{
+    // Asked of the X server itself: the window's rectangle in device pixels
+    // is the screen's, not one pixel past it where the scale does not divide
+    // the screen (1600 px at 150 %), also when it comes back to full screen.
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
+    QVERIFY(!xcb_connection_has_error(connection));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto deviceRect = [connection, root](xcb_window_t id) {
+        const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &free);
+        const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> origin(
+            xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, root, 0, 0),
+                                            nullptr),
+            &free);
+        if (!geometry || !origin)
+            return QRect();
+        return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    };
+    const QRect screen = deviceRect(root);
+    QVERIFY(!screen.isEmpty());
+
+    CameraViewer window;
+    QVERIFY(showFullScreen(window));
+    QTRY_COMPARE(deviceRect(xcb_window_t(window.winId())), screen);
+    // Out of full screen and back (what F11 does).
+    window.showNormal();
+    QTRY_VERIFY(!window.isFullScreen());
+    window.showFullScreen();
+    QTRY_VERIFY(window.isFullScreen());
+    QTRY_COMPARE(deviceRect(xcb_window_t(window.winId())), screen);
 }
 
 void TestWholeText::scannerHeaderShowsTheClientsNameBeforeTheProfileWord_data()
