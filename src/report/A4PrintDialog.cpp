@@ -1,7 +1,7 @@
 #include "report/A4PrintDialog.h"
 
 #include "report/PrinterDirectory.h"
-#include "report/PrinterListRequest.h"
+#include "report/PrintSystemWait.h"
 #include "report/ReportConstants.h"
 
 #include <QComboBox>
@@ -9,7 +9,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -110,12 +109,13 @@ A4PrintDialog::A4PrintDialog(const PrinterDirectory &printers, const QString &ti
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    // An answer slower than this is shown as a wait, with the means to stop.
-    m_slowAnswer.setSingleShot(true);
-    m_slowAnswer.setInterval(kPrintSlowAnswerMs);
-    connect(&m_slowAnswer, &QTimer::timeout, this, [this] {
-        setStatus(QString::fromUtf8(kWaitingForPrintSystem));
-        m_stopWaiting->setVisible(true);
+    // An answer slower than a moment is shown as a wait, with the means to
+    // stop.
+    m_read = new PrintSystemWait(this);
+    connect(m_read, &PrintSystemWait::waitingForPrintSystem, this, [this](bool waiting) {
+        if (waiting)
+            setStatus(QString::fromUtf8(kWaitingForPrintSystem));
+        m_stopWaiting->setVisible(waiting);
     });
     refresh();
 }
@@ -135,39 +135,41 @@ PrintChoice A4PrintDialog::choice() const
 
 void A4PrintDialog::refresh()
 {
-    const int request = ++m_request;
-    m_reading = true;
+    if (m_read->isRunning())
+        return;
+    m_stopped = false;
     m_printerBox->clear();
     m_printerBox->setEnabled(false);
     m_refresh->setEnabled(false);
     setStatus(QString::fromUtf8("Reading the installed printers\u2026"));
     updatePrintButton();
-    m_slowAnswer.start();
-    startPrinterListRequest(this, m_printers, [this, request](const PrinterList &list) {
-        if (request == m_request)
-            listRead(list);
-    });
+    // A list held in memory answers before this returns.
+    readPrinterListing(m_read, m_printers, [this](const PrinterListing &listing) { listRead(listing); });
 }
 
-void A4PrintDialog::listRead(const PrinterList &list)
+void A4PrintDialog::listRead(const PrinterListing &listing)
 {
-    m_reading = false;
-    m_slowAnswer.stop();
     m_stopWaiting->setVisible(false);
     m_refresh->setEnabled(true);
-    if (!list.answered) {
-        // A print system that cannot be asked is not a missing printer.
-        setStatus(QString::fromUtf8("The printers could not be read. %1").arg(list.reason));
+    // A print system that cannot be asked is not a missing printer.
+    const QString reason = m_stopped ? QString::fromUtf8("You stopped waiting for the print system.")
+                                     : listing.unreachableReason();
+    if (!reason.isEmpty()) {
+        setStatus(QString::fromUtf8("The printers could not be read. %1").arg(reason));
+        updatePrintButton();
         return;
     }
-    if (list.names.isEmpty()) {
+    const QStringList names = availablePrinterNames(listing);
+    if (names.isEmpty()) {
         setStatus(QString::fromUtf8("No installed printers were found. Add the printer in the operating system, "
                                     "then choose Refresh."));
+        updatePrintButton();
         return;
     }
-    for (const QString &name : list.names)
+    for (const QString &name : names)
         m_printerBox->addItem(name, name);
-    const int preferred = m_printerBox->findData(list.defaultName, Qt::UserRole, Qt::MatchFixedString);
+    const int preferred =
+        m_printerBox->findData(listing.defaultPrinterName().trimmed(), Qt::UserRole, Qt::MatchFixedString);
     m_printerBox->setCurrentIndex(preferred >= 0 ? preferred : 0);
     m_printerBox->setEnabled(true);
     setStatus(QString());
@@ -176,15 +178,11 @@ void A4PrintDialog::listRead(const PrinterList &list)
 
 void A4PrintDialog::stopWaiting()
 {
-    if (!m_reading)
+    if (!m_read->isRunning())
         return;
-    // The answer may still come; it is dropped.
-    ++m_request;
-    m_reading = false;
-    m_slowAnswer.stop();
-    m_stopWaiting->setVisible(false);
-    m_refresh->setEnabled(true);
-    setStatus(QString::fromUtf8("The printers could not be read. You stopped waiting for the print system."));
+    // The answer may still come; it is not read.
+    m_stopped = true;
+    m_read->stopWaiting();
 }
 
 void A4PrintDialog::setStatus(const QString &text)
@@ -195,5 +193,5 @@ void A4PrintDialog::setStatus(const QString &text)
 
 void A4PrintDialog::updatePrintButton()
 {
-    m_print->setEnabled(!m_reading && !m_printerBox->currentData().toString().isEmpty());
+    m_print->setEnabled(!m_read->isRunning() && !m_printerBox->currentData().toString().isEmpty());
 }

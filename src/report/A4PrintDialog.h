@@ -3,10 +3,10 @@
 #include "storage/PrintChoice.h"
 
 #include <QDialog>
-#include <QTimer>
 
+class PrintSystemWait;
 class PrinterDirectory;
-struct PrinterList;
+class PrinterListing;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -14,7 +14,7 @@ class QRadioButton;
 class QSpinBox;
 
 // The program's own A4 print dialog: the installed printers, read off the
-// window's thread (PrinterListRequest), and the copies, page range and
+// window's thread (readPrinterListing), and the copies, page range and
 // sides that travel with the job. It never makes a toolkit printer or opens
 // the toolkit's print dialog, which ask the print system themselves without
 // a time bound. While the print system is slow to answer it says it waits
@@ -35,7 +35,7 @@ public:
     void refresh();
 
 private:
-    void listRead(const PrinterList &list);
+    void listRead(const PrinterListing &listing);
     void stopWaiting();
     void setStatus(const QString &text);
     void updatePrintButton();
@@ -52,9 +52,8 @@ private:
     QSpinBox *m_toPage = nullptr;
     QComboBox *m_sides = nullptr;
     QPushButton *m_print = nullptr;
-    QTimer m_slowAnswer;
-    // The request whose answer is awaited; an answer to an earlier one (or
-    // one the operator stopped waiting for) is dropped.
-    int m_request = 0;
-    bool m_reading = false;
+    // Reads the printers off the window's thread; an answer the operator
+    // stopped waiting for is not read.
+    PrintSystemWait *m_read = nullptr;
+    bool m_stopped = false;
 };

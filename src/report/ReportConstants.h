@@ -173,10 +173,6 @@ inline constexpr int kPrintSlowAnswerMs = 1000;
 // long without a look, is not decided on: the thread did not run (the
 // machine slept, the process was stopped) and the answer may be old.
 inline constexpr int kPrintStallMs = 2000;
-// The installed printers are read with a few requests; a print system that
-// answers each of them late is still heard, one that does not answer is
-// said as such.
-inline constexpr int kPrinterListMs = 4 * kPrintRequestMs + 1000;
 inline constexpr char kWaitingForPrintSystem[] = "Waiting for the print system\u2026";
 inline constexpr char kStopWaiting[] = "Stop waiting";
 // A job the print system no longer holds under its number, or now holds

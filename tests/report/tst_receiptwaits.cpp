@@ -12,6 +12,7 @@
 #include "ReportFixtures.h"
 #include "TestSupport.h"
 
+#include "report/A4PrintDialog.h"
 #include "report/BodyReportSummary.h"
 #include "report/SystemPrinterDirectory.h"
 #include "report/ThermalPrinterSetupDialog.h"
@@ -48,7 +49,7 @@ const QString kStopWaiting = QStringLiteral("Stop waiting");
 const QString kListUnread = QStringLiteral(
     "The printer list could not be read. The print system does not answer. Choose Refresh to ask again.");
 
-enum class ListPath { SetupOpening, SummaryDialog, BodyReportReceipt };
+enum class ListPath { SetupOpening, SummaryDialog, BodyReportReceipt, A4Dialog };
 
 // This process's print requests go to another print system while it lives.
 // Each request runs on a thread of its own, which reads CUPS_SERVER anew.
@@ -153,6 +154,10 @@ void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindo
         << int(ListPath::BodyReportReceipt) << never << true;
     QTest::newRow("body report receipt printers, every second request lost")
         << int(ListPath::BodyReportReceipt) << everySecond << false;
+    QTest::newRow("A4 print dialog, never answers") << int(ListPath::A4Dialog) << never << false;
+    QTest::newRow("A4 print dialog, never answers, operator stops waiting")
+        << int(ListPath::A4Dialog) << never << true;
+    QTest::newRow("A4 print dialog, every second request lost") << int(ListPath::A4Dialog) << everySecond << false;
 }
 
 void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindow()
@@ -244,6 +249,33 @@ void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindo
             QCOMPARE(message.informativeText, QStringLiteral("The print system does not answer."));
             QVERIFY(dialog.isVisible());
             QCOMPARE(m_print.receivedJobs(QStringLiteral("Receipt58")), received);
+        }
+    } else if (listPath == ListPath::A4Dialog) {
+        A4PrintDialog dialog(systemPrinterDirectory(), QStringLiteral("Print"), 4);
+        dialog.show();
+        auto *status = child<QLabel>(&dialog, "a4PrintStatus");
+        auto *stop = child<QPushButton>(&dialog, "a4PrintStopWaiting");
+        auto *box = child<QComboBox>(&dialog, "a4PrintPrinter");
+        auto *print = child<QPushButton>(&dialog, "a4PrintButton");
+        QTRY_VERIFY_WITH_TIMEOUT(status->text() == kWaiting && stop->isVisible() && stop->text() == kStopWaiting,
+                                 kOutcomeMs);
+        QVERIFY(!print->isEnabled());
+        if (stops)
+            stop->click();
+        const QString unread = stops ? QStringLiteral(
+                                           "The printers could not be read. You stopped waiting for the print system.")
+                                     : QStringLiteral("The printers could not be read. The print system does not answer.");
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), unread, kOutcomeMs);
+        QVERIFY(stop->isHidden());
+        QCOMPARE(box->count(), 0);
+        QVERIFY(!print->isEnabled());
+        if (everySecond) {
+            // The next request is answered: the list is there, and Print.
+            QVERIFY(child<QPushButton>(&dialog, "a4PrintRefresh")->isEnabled());
+            child<QPushButton>(&dialog, "a4PrintRefresh")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(box->findData(QStringLiteral("Receipt58")) >= 0, kOutcomeMs);
+            QVERIFY(status->isHidden());
+            QVERIFY(print->isEnabled());
         }
     } else {
         // The operator would pick the printer, were there a list.
