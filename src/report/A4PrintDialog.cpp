@@ -65,8 +65,16 @@ A4PrintDialog::A4PrintDialog(const PrinterDirectory &printers, const QString &ti
     m_fromPage->setRange(1, lastPage);
     m_toPage = new QSpinBox(this);
     m_toPage->setObjectName(QStringLiteral("a4PrintToPage"));
-    m_toPage->setRange(1, lastPage);
-    m_toPage->setValue(lastPage == kMostPages ? 1 : lastPage);
+    if (pageCount > 0) {
+        m_toPage->setRange(1, lastPage);
+        m_toPage->setValue(lastPage);
+    } else {
+        // Pages not yet counted: the range runs to the document's last page
+        // unless the operator names one.
+        m_toPage->setRange(0, lastPage);
+        m_toPage->setSpecialValueText(QString::fromUtf8("last"));
+        m_toPage->setValue(0);
+    }
     pagesRow->addWidget(m_allPages);
     pagesRow->addWidget(m_range);
     pagesRow->addWidget(m_fromPage);
@@ -126,8 +134,11 @@ PrintChoice A4PrintDialog::choice() const
     choice.printer = m_printerBox->currentData().toString();
     choice.copies = m_copies->value();
     if (m_range->isChecked()) {
-        choice.fromPage = std::min(m_fromPage->value(), m_toPage->value());
-        choice.toPage = std::max(m_fromPage->value(), m_toPage->value());
+        const int from = m_fromPage->value();
+        const int to = m_toPage->value();
+        // 0: to the last page, whichever page that is.
+        choice.fromPage = to == 0 ? from : std::min(from, to);
+        choice.toPage = to == 0 ? 0 : std::max(from, to);
     }
     choice.sides = PrintChoice::Sides(m_sides->currentData().toInt());
     return choice;

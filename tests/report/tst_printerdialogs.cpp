@@ -8,6 +8,7 @@
 #include "ReportTestDoubles.h"
 #include "TestSupport.h"
 
+#include "report/A4PrintDialog.h"
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"
 #include "storage/AppConfigStore.h"
@@ -20,6 +21,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -85,6 +88,8 @@ private Q_SLOTS:
     void enterOnAControlOfTheSummaryThatIsNoButtonPrintsNothing();
     void summaryDialogWordsFollowTheReportLanguage_data();
     void summaryDialogWordsFollowTheReportLanguage();
+    void theA4PageRangeIsThePagesTheOperatorNamed_data();
+    void theA4PageRangeIsThePagesTheOperatorNamed();
 
 private:
     QTemporaryDir m_dir;
@@ -516,6 +521,51 @@ void PrinterDialogsTest::summaryDialogWordsFollowTheReportLanguage()
     child<QPushButton>(&dialog, "vornReceiptPrint")->click();
     QTRY_COMPARE(context.presenter.shown.size(), 1);
     QCOMPARE(context.presenter.shown.first().title, failure);
+}
+
+void PrinterDialogsTest::theA4PageRangeIsThePagesTheOperatorNamed_data()
+{
+    QTest::addColumn<int>("pageCount");
+    // -1: the field left as the dialog opened.
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("fromPage");
+    QTest::addColumn<int>("toPage");
+    QTest::newRow("4 pages, all") << 4 << -1 << -1 << 0 << 0;
+    QTest::newRow("4 pages, from 2, to left") << 4 << 2 << -1 << 2 << 4;
+    QTest::newRow("4 pages, 2 to 3") << 4 << 2 << 3 << 2 << 3;
+    QTest::newRow("4 pages, 3 to 2 typed backwards") << 4 << 3 << 2 << 2 << 3;
+    // The body report's pages are counted as they are drawn.
+    QTest::newRow("pages not counted, all") << 0 << -1 << -1 << 0 << 0;
+    QTest::newRow("pages not counted, from 2, to left") << 0 << 2 << -1 << 2 << 0;
+    QTest::newRow("pages not counted, 2 to 5") << 0 << 2 << 5 << 2 << 5;
+}
+
+void PrinterDialogsTest::theA4PageRangeIsThePagesTheOperatorNamed()
+{
+    QFETCH(int, pageCount);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, fromPage);
+    QFETCH(int, toPage);
+    FakePrinterDirectory printers;
+    printers.add(QStringLiteral("Office"), QStringLiteral("Office A4"));
+    A4PrintDialog dialog(printers, QStringLiteral("Print"), pageCount);
+    auto *fromBox = dialog.findChild<QSpinBox *>(QStringLiteral("a4PrintFromPage"));
+    auto *toBox = dialog.findChild<QSpinBox *>(QStringLiteral("a4PrintToPage"));
+    QVERIFY(fromBox && toBox);
+    // A range shows its last page, or says "last" before the pages are
+    // counted; a page typed into it chooses the range.
+    QCOMPARE(toBox->text(), pageCount > 0 ? QString::number(pageCount) : QStringLiteral("last"));
+    if (from > 0)
+        fromBox->setValue(from);
+    if (to > 0)
+        toBox->setValue(to);
+    QCOMPARE(dialog.findChild<QRadioButton *>(QStringLiteral("a4PrintPageRange"))->isChecked(), from > 0 || to > 0);
+    const PrintChoice choice = dialog.choice();
+    QCOMPARE(choice.printer, QStringLiteral("Office"));
+    QCOMPARE(choice.fromPage, fromPage);
+    QCOMPARE(choice.toPage, toPage);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(PrinterDialogsTest)
