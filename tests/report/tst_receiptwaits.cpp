@@ -8,6 +8,7 @@
 #include "EventLoopGapProbe.h"
 #include "ModalScript.h"
 #include "PrintSystemFixture.h"
+#include "PrintSystemRelay.h"
 #include "RecordingContext.h"
 #include "ReportFixtures.h"
 #include "TestSupport.h"
@@ -31,7 +32,7 @@
 
 using vornexa::test::child;
 using vornexa::test::RecordingContext;
-using vornexa::test::SilentPrintSystem;
+using vornexa::test::PrintSystemRelay;
 using namespace reportfixtures;
 
 namespace {
@@ -143,8 +144,8 @@ void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindo
     QTest::addColumn<int>("mode");
     // The operator stops waiting, rather than wait for the request's bound.
     QTest::addColumn<bool>("stops");
-    const int never = int(SilentPrintSystem::Mode::NeverAnswers);
-    const int everySecond = int(SilentPrintSystem::Mode::AnswersEverySecondRequest);
+    const int never = int(PrintSystemRelay::Mode::Silent);
+    const int everySecond = int(PrintSystemRelay::Mode::LosesEveryFirstOfTwoRequests);
     QTest::newRow("setup opening, never answers, operator stops waiting")
         << int(ListPath::SetupOpening) << never << true;
     QTest::newRow("setup opening, every second request lost") << int(ListPath::SetupOpening) << everySecond << false;
@@ -166,12 +167,12 @@ void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindo
     QFETCH(int, mode);
     QFETCH(bool, stops);
     const auto listPath = ListPath(path);
-    const bool everySecond = SilentPrintSystem::Mode(mode) == SilentPrintSystem::Mode::AnswersEverySecondRequest;
+    const bool everySecond = PrintSystemRelay::Mode(mode) == PrintSystemRelay::Mode::LosesEveryFirstOfTwoRequests;
 
-    SilentPrintSystem silent;
+    PrintSystemRelay silent;
     QString error;
-    QVERIFY2(silent.start(SilentPrintSystem::Mode(mode), m_print.socketPath(), &error), qPrintable(error));
-    const PrintSystemAt pointed(silent.server());
+    QVERIFY2(silent.start(PrintSystemRelay::Mode(mode), m_print.socketPath(), &error), qPrintable(error));
+    const PrintSystemAt pointed(silent.address());
     RecordingContext context;
     vornexa::test::EventLoopGapProbe probe;
     probe.start();
@@ -315,8 +316,8 @@ void ReceiptWaitsTest::theToolTellsASilentPrintSystemWithinItsBound_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("said");
-    const int never = int(SilentPrintSystem::Mode::NeverAnswers);
-    const int everySecond = int(SilentPrintSystem::Mode::AnswersEverySecondRequest);
+    const int never = int(PrintSystemRelay::Mode::Silent);
+    const int everySecond = int(PrintSystemRelay::Mode::LosesEveryFirstOfTwoRequests);
     const QString unlisted = QStringLiteral("The printers could not be listed.\nThe print system does not answer.\n");
     const QString unavailable =
         QStringLiteral("The selected printer is unavailable.\nThe print system does not answer.\n");
@@ -335,14 +336,14 @@ void ReceiptWaitsTest::theToolTellsASilentPrintSystemWithinItsBound()
     QFETCH(int, mode);
     QFETCH(QString, said);
     arguments.replaceInStrings(QStringLiteral("@scan"), m_scanPath);
-    SilentPrintSystem silent;
+    PrintSystemRelay silent;
     QString error;
-    QVERIFY2(silent.start(SilentPrintSystem::Mode(mode), m_print.socketPath(), &error), qPrintable(error));
+    QVERIFY2(silent.start(PrintSystemRelay::Mode(mode), m_print.socketPath(), &error), qPrintable(error));
 
     QElapsedTimer took;
     took.start();
     const auto result =
-        vornexa::test::runProcess(kTool, arguments, {QStringLiteral("CUPS_SERVER=") + silent.server()}, 180000);
+        vornexa::test::runProcess(kTool, arguments, {QStringLiteral("CUPS_SERVER=") + silent.address()}, 180000);
     const qint64 tookMs = took.elapsed();
     // Its own exit status, its own words, within the bound its help states.
     QCOMPARE(result.exitCode, 1);
@@ -351,10 +352,10 @@ void ReceiptWaitsTest::theToolTellsASilentPrintSystemWithinItsBound()
     QVERIFY2(tookMs < kToolBoundMs, qPrintable(QString::number(tookMs)));
 
     // Answered, the same tool lists the printers.
-    if (SilentPrintSystem::Mode(mode) == SilentPrintSystem::Mode::AnswersEverySecondRequest
+    if (PrintSystemRelay::Mode(mode) == PrintSystemRelay::Mode::LosesEveryFirstOfTwoRequests
         && arguments.first() == QLatin1String("printers")) {
         const auto listed =
-            vornexa::test::runProcess(kTool, arguments, {QStringLiteral("CUPS_SERVER=") + silent.server()}, 180000);
+            vornexa::test::runProcess(kTool, arguments, {QStringLiteral("CUPS_SERVER=") + silent.address()}, 180000);
         QCOMPARE(listed.exitCode, 0);
         QCOMPARE(QString::fromUtf8(listed.standardOutput), QStringLiteral("Receipt58\tReady / idle\treceipt\n"));
     }

@@ -8,10 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QLocalSocket>
 #include <QRegularExpression>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 
 #include <algorithm>
@@ -598,80 +596,6 @@ QStringList PrintSystemFixture::waitForJobs(const QString &queue, int count, int
         QThread::msleep(100);
     }
     return {};
-}
-
-SilentPrintSystem::~SilentPrintSystem()
-{
-    if (!m_thread)
-        return;
-    // The server and its connections live on the listener's thread and go
-    // there.
-    QTcpServer *server = m_server;
-    QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
-    m_thread->quit();
-    m_thread->wait();
-}
-
-bool SilentPrintSystem::start(Mode mode, const QString &schedulerSocket, QString *error)
-{
-    if (m_thread) {
-        *error = QStringLiteral("The silent print system is already listening.");
-        return false;
-    }
-    m_thread = std::make_unique<QThread>();
-    m_thread->setObjectName(QStringLiteral("silent-print-system"));
-    m_thread->start();
-    m_server = new QTcpServer;
-    m_server->moveToThread(m_thread.get());
-    QTcpServer *server = m_server;
-    std::atomic<int> *connections = &m_connections;
-    QObject::connect(server, &QTcpServer::newConnection, server, [server, connections, mode, schedulerSocket] {
-        while (QTcpSocket *client = server->nextPendingConnection()) {
-            client->setParent(server);
-            const int number = ++*connections;
-            if (mode == Mode::NeverAnswers || number % 2 == 1) {
-                // Read and never answered: the client's own bound ends it.
-                QObject::connect(client, &QTcpSocket::readyRead, client, [client] { client->readAll(); });
-                QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
-                continue;
-            }
-            auto *scheduler = new QLocalSocket(client);
-            scheduler->connectToServer(schedulerSocket);
-            if (!scheduler->waitForConnected(5000)) {
-                client->abort();
-                client->deleteLater();
-                continue;
-            }
-            const auto pass = [client, scheduler] { scheduler->write(client->readAll()); };
-            QObject::connect(client, &QTcpSocket::readyRead, scheduler, pass);
-            QObject::connect(scheduler, &QLocalSocket::readyRead, client,
-                             [client, scheduler] { client->write(scheduler->readAll()); });
-            QObject::connect(scheduler, &QLocalSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
-            QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
-            // What the client sent before the scheduler took the connection.
-            pass();
-        }
-    });
-    bool listening = false;
-    quint16 port = 0;
-    QMetaObject::invokeMethod(
-        server,
-        [server, &listening, &port] {
-            listening = server->listen(QHostAddress::LocalHost, 0);
-            port = server->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
-    if (!listening) {
-        *error = QStringLiteral("The silent print system could not listen on a loopback port.");
-        return false;
-    }
-    m_port = port;
-    return true;
-}
-
-QString SilentPrintSystem::server() const
-{
-    return QStringLiteral("127.0.0.1:%1").arg(m_port);
 }
 
 } // namespace vornexa::test

@@ -6,10 +6,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <atomic>
 #include <memory>
 
-class QTcpServer;
 
 namespace vornexa::test {
 
@@ -150,39 +148,6 @@ private:
     QHash<QString, QString> m_rejectReasons;
     std::unique_ptr<QThread> m_schedulerLoss;
     QString m_schedulerLossError;
-};
-
-// A print system that is hard to talk to, on a loopback port of its own:
-// point CUPS_SERVER at server(). It takes every connection, and either
-// answers none, or answers every second one (the second, the fourth, ...)
-// by handing it on to a real scheduler's socket and keeps the others
-// silent. Each request of this program has a connection of its own, so
-// that is every second request. It runs on a thread of its own, so a thread
-// that waits on it does not stop it; the silent connections stay open until
-// the client gives up or the listener goes.
-class SilentPrintSystem
-{
-public:
-    enum class Mode { NeverAnswers, AnswersEverySecondRequest };
-
-    SilentPrintSystem() = default;
-    ~SilentPrintSystem();
-    SilentPrintSystem(const SilentPrintSystem &) = delete;
-    SilentPrintSystem &operator=(const SilentPrintSystem &) = delete;
-
-    // schedulerSocket: where answered connections go (PrintSystemFixture's
-    // socketPath()); unused when nothing is answered.
-    bool start(Mode mode, const QString &schedulerSocket, QString *error);
-    // "127.0.0.1:<port>", for CUPS_SERVER.
-    QString server() const;
-    // Connections taken so far.
-    int connections() const { return m_connections; }
-
-private:
-    std::unique_ptr<QThread> m_thread;
-    QTcpServer *m_server = nullptr;
-    quint16 m_port = 0;
-    std::atomic<int> m_connections{0};
 };
 
 } // namespace vornexa::test

@@ -231,6 +231,7 @@ void PrintSystemRelay::run()
             Connection connection;
             connection.client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (connection.client >= 0) {
+                ++m_connections;
                 if (m_mode != Mode::Silent) {
                     connection.server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
                     sockaddr_un target{};
@@ -264,7 +265,8 @@ void PrintSystemRelay::run()
                 for (; passed < got; ++passed) {
                     if (connection.reader.feed(buffer[passed])) {
                         const int count = ++m_requests;
-                        if (m_mode == Mode::LosesEverySecondRequest && count % 2 == 0) {
+                        if ((m_mode == Mode::LosesEverySecondRequest && count % 2 == 0)
+                            || (m_mode == Mode::LosesEveryFirstOfTwoRequests && count % 2 == 1)) {
                             connection.swallowed = true;
                             break;
                         }

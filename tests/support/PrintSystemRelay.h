@@ -18,12 +18,14 @@ namespace vornexa::test {
 //  - LosesEverySecondRequest: passes the requests on, but of every two HTTP
 //    requests (counted over all connections) the second is swallowed: it
 //    never reaches the scheduler and its connection stays silent.
+//  - LosesEveryFirstOfTwoRequests: the same, the first of every two
+//    swallowed (the first request of all is lost, the next one answered).
 //  - AnswersLate: passes everything on and holds each answer delayMs before
 //    it is passed back.
 class PrintSystemRelay
 {
 public:
-    enum class Mode { Silent, LosesEverySecondRequest, AnswersLate };
+    enum class Mode { Silent, LosesEverySecondRequest, LosesEveryFirstOfTwoRequests, AnswersLate };
 
     PrintSystemRelay() = default;
     ~PrintSystemRelay();
@@ -38,8 +40,11 @@ public:
     QString address() const;
     // "CUPS_SERVER=127.0.0.1:<port>" for child processes.
     QStringList environment() const;
-    // HTTP requests seen so far, swallowed ones included.
+    // HTTP requests seen so far, swallowed ones included (none are read
+    // when Silent).
     int requests() const { return m_requests.load(); }
+    // Connections taken so far.
+    int connections() const { return m_connections.load(); }
 
 private:
     void run();
@@ -51,6 +56,7 @@ private:
     int m_port = 0;
     int m_wake[2] = {-1, -1};
     std::atomic<int> m_requests{0};
+    std::atomic<int> m_connections{0};
     std::unique_ptr<std::thread> m_thread;
 };
 
