@@ -317,6 +317,7 @@ void ReportPresentation::arrangeRows(QWidget *root)
     }
 
     // 2. Box layouts.
+    bool rowsChanged = false;
     for (const BoxLayoutRule &rule : qAsConst(m_boxRules)) {
         QBoxLayout *layout = rule.layout;
         if (!layout || !layout->parentWidget())
@@ -329,6 +330,7 @@ void ReportPresentation::arrangeRows(QWidget *root)
         if (layout->direction() == wanted)
             continue;
         layout->setDirection(wanted);
+        rowsChanged = true;
         for (int i = 0; i < layout->count(); ++i) {
             layout->setStretch(i, stacked ? 0 : rule.stretches.value(i, 0));
             QWidget *widget = layout->itemAt(i)->widget();
@@ -381,6 +383,17 @@ void ReportPresentation::arrangeRows(QWidget *root)
         for (int c = 0; c < columns; ++c)
             layout->setColumnStretch(c, 1);
         rule.currentColumns = columns;
+        rowsChanged = true;
+    }
+
+    // 4. A splitter passes a new minimum of what it holds (a row of one of
+    // its pages stacked) on to the layout around it only while it is shown;
+    // one changed while hidden would keep the page as wide as the row was.
+    if (rowsChanged) {
+        for (const SplitterRule &rule : qAsConst(m_splitterRules)) {
+            if (rule.splitter)
+                rule.splitter->updateGeometry();
+        }
     }
 }
 
