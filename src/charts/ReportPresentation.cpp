@@ -322,10 +322,15 @@ void ReportPresentation::arrangeRows(QWidget *root)
         QBoxLayout *layout = rule.layout;
         if (!layout || !layout->parentWidget())
             continue;
+        // A row out of sight (on a page of a stack not shown) has not been
+        // given a width since it was last shown: it waits stacked, which
+        // needs the least width (a stack is as wide as its widest page,
+        // shown or not), and is arranged for its width once it shows.
+        const bool shown = layout->parentWidget()->isVisibleTo(root);
         const int w = layout->contentsRect().width();
-        if (w <= 0)
+        if (shown && w <= 0)
             continue;
-        const bool stacked = double(w) < rootScale * rule.stackBelowWidth;
+        const bool stacked = !shown || double(w) < rootScale * rule.stackBelowWidth;
         const QBoxLayout::Direction wanted = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
         if (layout->direction() == wanted)
             continue;
