@@ -87,6 +87,15 @@ public:
     // The width the whole text needs on one line.
     int wholeWidth() const { return fontMetrics().horizontalAdvance(text()) + width() - textArea().width(); }
 
+    // The width the text takes as drawn in a label at most this wide: a
+    // title whose own words are left out needs less than all of it.
+    int shownWidthWithin(int room) const
+    {
+        const int chrome = width() - textArea().width();
+        const QString shown = ResultWorkspaceHeader::fitTitle(text(), m_kept, fontMetrics(), room - chrome);
+        return qMin(room, fontMetrics().horizontalAdvance(shown) + chrome);
+    }
+
     void setEliding(bool on)
     {
         m_eliding = on;
@@ -311,8 +320,11 @@ void ResultWorkspaceHeader::fitCompactTitleWidth()
     most = qMin(most, width() - beside);
     if (const QRect row = m_titles->geometry(); row.width() > 0)
         most = qMin(most, row.width() - m_titles->spacing() - m_subtitle->minimumSizeHint().width());
-    const int needed = static_cast<ElidingLabel *>(m_title)->wholeWidth();
-    const int width = qMax(0, qMin(needed, most));
+    auto *title = static_cast<ElidingLabel *>(m_title);
+    most = qMax(0, most);
+    // What it shows there, so that the session line beside it has what the
+    // title leaves out (its own words before the name) too.
+    const int width = title->wholeWidth() <= most ? title->wholeWidth() : title->shownWidthWithin(most);
     if (m_title->minimumWidth() == width && m_title->maximumWidth() == width)
         return;
     m_title->setFixedWidth(width);
