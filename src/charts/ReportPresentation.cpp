@@ -317,18 +317,25 @@ void ReportPresentation::arrangeRows(QWidget *root)
     }
 
     // 2. Box layouts.
+    bool rowsChanged = false;
     for (const BoxLayoutRule &rule : qAsConst(m_boxRules)) {
         QBoxLayout *layout = rule.layout;
         if (!layout || !layout->parentWidget())
             continue;
+        // A row out of sight (on a page of a stack not shown) has not been
+        // given a width since it was last shown: it waits stacked, which
+        // needs the least width (a stack is as wide as its widest page,
+        // shown or not), and is arranged for its width once it shows.
+        const bool shown = layout->parentWidget()->isVisibleTo(root);
         const int w = layout->contentsRect().width();
-        if (w <= 0)
+        if (shown && w <= 0)
             continue;
-        const bool stacked = double(w) < rootScale * rule.stackBelowWidth;
+        const bool stacked = !shown || double(w) < rootScale * rule.stackBelowWidth;
         const QBoxLayout::Direction wanted = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
         if (layout->direction() == wanted)
             continue;
         layout->setDirection(wanted);
+        rowsChanged = true;
         for (int i = 0; i < layout->count(); ++i) {
             layout->setStretch(i, stacked ? 0 : rule.stretches.value(i, 0));
             QWidget *widget = layout->itemAt(i)->widget();
@@ -381,6 +388,17 @@ void ReportPresentation::arrangeRows(QWidget *root)
         for (int c = 0; c < columns; ++c)
             layout->setColumnStretch(c, 1);
         rule.currentColumns = columns;
+        rowsChanged = true;
+    }
+
+    // 4. A splitter passes a new minimum of what it holds (a row of one of
+    // its pages stacked) on to the layout around it only while it is shown;
+    // one changed while hidden would keep the page as wide as the row was.
+    if (rowsChanged) {
+        for (const SplitterRule &rule : qAsConst(m_splitterRules)) {
+            if (rule.splitter)
+                rule.splitter->updateGeometry();
+        }
     }
 }
 

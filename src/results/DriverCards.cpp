@@ -1,9 +1,11 @@
 #include "results/DriverCards.h"
 
 #include "charts/ConsultationDomainCompass.h"
+#include "charts/ReportPresentation.h"
 #include "charts/WellnessDriverChart.h"
 #include "consultation/HealthMindMapDialog.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
 #include "results/WaitCursor.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
@@ -22,6 +24,7 @@
 
 #include <memory>
 
+namespace K = vornexa::results;
 using B = ResultCardBuilders;
 
 namespace {
@@ -101,6 +104,11 @@ QFrame *DriverCards::buildDriversCard(const WorkspaceBuild &build)
     compass->setProperty("reportFillWhenStacked", true);
     charts->addWidget(compass);
     column->addLayout(charts);
+    // Side by side the two charts need more than a windowed workspace on a
+    // small screen gives the card: there the compass goes below the routine
+    // chart rather than the page growing wider than its window.
+    if (build.presentation)
+        build.presentation->adaptBoxLayout(charts, K::kDriverChartsStackWidth);
 
     auto *summary = new QHBoxLayout;
     summary->setSpacing(8);

@@ -1,8 +1,10 @@
 #include "results/ReportContextCard.h"
 
 #include "charts/IntakeCoverageRadar.h"
+#include "charts/ReportPresentation.h"
 #include "charts/ResultTraceabilityChart.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
 
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace K = vornexa::results;
 using B = ResultCardBuilders;
 
 QFrame *ReportContextCard::build(const WorkspaceBuild &build)
@@ -50,6 +53,12 @@ QFrame *ReportContextCard::build(const WorkspaceBuild &build)
               new ResultTraceabilityChart(v.bodySystems), false),
         1);
     column->addLayout(row);
+    // Side by side the radar and the traceability chart need more than a
+    // windowed workspace on a small screen gives the card: there the chart
+    // goes below the radar rather than the page growing wider than its
+    // window.
+    if (build.presentation)
+        build.presentation->adaptBoxLayout(row, K::kContextChartsStackWidth);
     column->addWidget(
         B::label(B::tr("HOW TO READ THIS  \u00b7  Higher percentages mean the explanation is more traceable to "
                        "completed intake fields. They are not diagnostic confidence, test accuracy, or proof of a "

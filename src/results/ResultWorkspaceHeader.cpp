@@ -1,5 +1,6 @@
 #include "results/ResultWorkspaceHeader.h"
 
+#include "consultation/core/ReportTranslation.h"
 #include "platform/ShownClientText.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsColors.h"
@@ -14,6 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -24,6 +26,29 @@ namespace {
 
 constexpr char kFullScreenBadge[] = "FULL SCREEN";
 constexpr char kExitFullScreen[] = "Exit Full Screen";
+constexpr char kFullScreen[] = "Full Screen";
+constexpr char kClose[] = "Close";
+// The report languages the header's buttons are shown in.
+constexpr const char *kReportLanguages[] = {"en", "tl", "cb"};
+
+// The width a push button asks for with this text, as its size hint
+// measures it, and at least its minimum width.
+int buttonWidthFor(const QPushButton *button, const QString &text)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = text;
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    QSize contents = button->fontMetrics().size(Qt::TextShowMnemonic, text);
+    if (!button->icon().isNull()) {
+        contents.rwidth() += option.iconSize.width() + 4;
+        contents.setHeight(qMax(contents.height(), option.iconSize.height()));
+    }
+    option.rect.setSize(contents);
+    const QSize hint = button->style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, button);
+    return qMax(hint.width(), button->minimumWidth());
+}
 
 // The icon in one colour (its shape kept), for a button whose background
 // would swallow the style's dark standard icon.
@@ -61,6 +86,15 @@ public:
 
     // The width the whole text needs on one line.
     int wholeWidth() const { return fontMetrics().horizontalAdvance(text()) + width() - textArea().width(); }
+
+    // The width the text takes as drawn in a label at most this wide: a
+    // title whose own words are left out needs less than all of it.
+    int shownWidthWithin(int room) const
+    {
+        const int chrome = width() - textArea().width();
+        const QString shown = ResultWorkspaceHeader::fitTitle(text(), m_kept, fontMetrics(), room - chrome);
+        return qMin(room, fontMetrics().horizontalAdvance(shown) + chrome);
+    }
 
     void setEliding(bool on)
     {
@@ -202,7 +236,7 @@ ResultWorkspaceHeader::ResultWorkspaceHeader(const WorkspaceValues &values, QWid
     m_fullScreenButton = headerButton(QStyle::SP_TitleBarNormalButton, B::tr(kExitFullScreen),
                                       QStringLiteral("vornResultHeaderButton"), 108);
     m_closeButton =
-        headerButton(QStyle::SP_DialogCloseButton, B::tr("Close"), QStringLiteral("vornResultCloseButton"), 92);
+        headerButton(QStyle::SP_DialogCloseButton, B::tr(kClose), QStringLiteral("vornResultCloseButton"), 92);
     m_closeButton->setIcon(
         tintedIcon(m_closeButton->icon(), QColor(QLatin1String(K::colors::icons::kOnFill)), K::kCloseIconSize));
     actions->addWidget(m_fullScreenButton);
@@ -213,8 +247,8 @@ ResultWorkspaceHeader::ResultWorkspaceHeader(const WorkspaceValues &values, QWid
 
 void ResultWorkspaceHeader::showRecordNotSaved()
 {
-    m_titles->addWidget(B::label(B::tr("This record was not saved in the scan history."),
-                                 QStringLiteral("vornResultNotSaved")));
+    m_titles->addWidget(
+        B::label(B::tr("This record was not saved in the scan history."), QStringLiteral("vornResultNotSaved")));
 }
 
 void ResultWorkspaceHeader::setCompact(bool compact)
@@ -277,10 +311,47 @@ void ResultWorkspaceHeader::fitCompactTitleWidth()
     // the buttons; the session line beside it has the rest and shortens
     // first. It keeps at least its own small minimum.
     int most = int(width() * K::kCompactTitleShare);
+    // On a narrow header the buttons leave less than that part: what they
+    // leave with their texts in the report language that makes them widest,
+    // the same whichever language and mode the header shows now.
+    const QMargins margins = m_headerRow->contentsMargins();
+    const int beside = margins.left() + margins.right() + m_headerRow->spacing() + widestButtonsWidth()
+                       + m_titles->spacing() + m_subtitle->minimumSizeHint().width();
+    most = qMin(most, width() - beside);
     if (const QRect row = m_titles->geometry(); row.width() > 0)
         most = qMin(most, row.width() - m_titles->spacing() - m_subtitle->minimumSizeHint().width());
-    const int needed = static_cast<ElidingLabel *>(m_title)->wholeWidth();
-    m_title->setFixedWidth(qMax(0, qMin(needed, most)));
+    auto *title = static_cast<ElidingLabel *>(m_title);
+    most = qMax(0, most);
+    // What it shows there, so that the session line beside it has what the
+    // title leaves out (its own words before the name) too.
+    const int width = title->wholeWidth() <= most ? title->wholeWidth() : title->shownWidthWithin(most);
+    if (m_title->minimumWidth() == width && m_title->maximumWidth() == width)
+        return;
+    m_title->setFixedWidth(width);
+    // The row is laid out again for the title's new width at once: a width
+    // set while the row answers its own layout request would leave the
+    // session line where the old width put it, under the title's end.
+    m_headerRow->invalidate();
+    m_headerRow->activate();
+}
+
+int ResultWorkspaceHeader::widestButtonsWidth() const
+{
+    int fullScreen = 0;
+    int close = 0;
+    for (const char *language : kReportLanguages) {
+        const QString code = QString::fromLatin1(language);
+        for (const char *text : {kExitFullScreen, kFullScreen})
+            fullScreen =
+                qMax(fullScreen, buttonWidthFor(m_fullScreenButton, translateText(QString::fromLatin1(text), code)));
+        close = qMax(close, buttonWidthFor(m_closeButton, translateText(QString::fromLatin1(kClose), code)));
+    }
+    int spacing = 0;
+    for (int i = 0; i < m_headerRow->count(); ++i) {
+        if (QLayout *row = m_headerRow->itemAt(i)->layout(); row && row != m_titles)
+            spacing = row->spacing();
+    }
+    return fullScreen + spacing + close;
 }
 
 QString ResultWorkspaceHeader::shownTitle() const
@@ -290,7 +361,7 @@ QString ResultWorkspaceHeader::shownTitle() const
 
 void ResultWorkspaceHeader::showFullScreenState(bool fullScreen)
 {
-    m_fullScreenButton->setText(B::tr(fullScreen ? kExitFullScreen : "Full Screen"));
+    m_fullScreenButton->setText(B::tr(fullScreen ? kExitFullScreen : kFullScreen));
     m_fullScreenButton->setIcon(
         style()->standardIcon(fullScreen ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton));
     m_fullScreenBadge->setText(B::tr(fullScreen ? kFullScreenBadge : "WINDOWED"));

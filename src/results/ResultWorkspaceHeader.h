@@ -58,6 +58,9 @@ private:
     // On one line the title takes what its whole text needs, up to a fixed
     // part of the header's width; the session line has the rest.
     void fitCompactTitleWidth();
+    // The Full screen and Close buttons side by side, each as wide as its
+    // texts in any report language make it.
+    int widestButtonsWidth() const;
 
     bool m_compact = false;
     QBoxLayout *m_headerRow = nullptr;

@@ -82,6 +82,14 @@ inline constexpr int kBrowserDocumentIndex = 6;
 // The report sections the workspace's charts are made from.
 inline constexpr char kKeyDriverProfile[] = "routine_driver_profile";
 inline constexpr char kKeyDomains[] = "consultation_domains";
+// Below this width of its card the daily drivers' chart row stacks: side by
+// side the routine chart (540 px and its panel) and the compass (365 px)
+// need about 945 px, and the row must stack before its own minimum would
+// widen the page.
+inline constexpr int kDriverChartsStackWidth = 980;
+// The same for the report context card's radar (330 px) and traceability
+// chart (500 px) in their panels: about 895 px side by side.
+inline constexpr int kContextChartsStackWidth = 940;
 inline constexpr int kPageMaximumWidth = 1760;
 inline constexpr int kPageFontPoints = 11;
 inline constexpr int kSessionIdShown = 12;

@@ -1,6 +1,7 @@
 // Every letter whole in the result workspace's title and its text-size
-// selector, on the two screens the clinics use: 1366 x 768 at scale 1 and
-// 1920 x 1080 at scale 1.5 (the program registered twice). In English,
+// selector, on the screens the clinics use: 1024 x 768 and 1366 x 768 at
+// scale 1 (and 1.25 for the title), 1920 x 1080 at scale 1.5 and 2 (the
+// program registered for each). In English,
 // Tagalog and Cebuano, at 150 % and 200 %, for a client whose name stacks
 // accents above and below, the header and the 47-topic reader's selectors
 // keep each text inside the room it is given (the real height of the fonts
@@ -9,26 +10,38 @@
 // first. A word wider than its card (300 letters typed without a space, a
 // pasted link) wraps inside the word in every card that shows the client's
 // answer, painted to its last letter. A shot of the header, of the selector
-// row and of such a card is saved beside the tests.
+// row and of such a card is saved beside the tests. Full screen and out of
+// it, the window lies on the screen, no page that the section selector or
+// the body-system browser opens is wider than its view, and every control
+// of the header, the narration controls and the toolbar is shown inside
+// the window, a text shortened for room ending in "…" with the whole on
+// hover; a shot of the window is saved per screen, language and mode.
 
 #include "RecordingContext.h"
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
 #include "TextRoom.h"
+#include "WindowRoom.h"
 
 #include "engine/IntakeWellnessEngine.h"
 #include "knowledge/IntakeAssessment.h"
 #include "report/VornBodyReportWidget.h"
 #include "results/ReportPreferences.h"
+#include "results/ReportTextScale.h"
+#include "results/ReportVoiceDock.h"
 #include "results/ResultWorkspaceDialog.h"
 #include "results/ResultWorkspaceHeader.h"
+#include "results/ResultsConstants.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStackedWidget>
 
 using vornexa::test::contextFor;
 using vornexa::test::RecordingContext;
@@ -180,6 +193,8 @@ private Q_SLOTS:
     void theNameHasTheRoomBeforeTheSessionLine();
     void aWordWiderThanItsCardWrapsInsideTheWord_data();
     void aWordWiderThanItsCardWrapsInsideTheWord();
+    void everyPageAndControlLiesInsideTheWindow_data();
+    void everyPageAndControlLiesInsideTheWindow();
 };
 
 void WorkspaceWholeTextTest::initTestCase()
@@ -321,6 +336,11 @@ void WorkspaceWholeTextTest::theNameHasTheRoomBeforeTheSessionLine()
     const QString firstWord = name.section(QLatin1Char(' '), 0, 0);
     QString shown;
     QTRY_VERIFY_WITH_TIMEOUT((shown = header->shownTitle()).contains(firstWord), 20000);
+    // On a header narrower than a title may take for this name (960 px at
+    // scale 2) even the shortened session line leaves it cut at its end.
+    whole = whole
+            && title->fontMetrics().horizontalAdvance(name) + title->width() - title->contentsRect().width()
+                   <= int(header->width() * vornexa::results::kCompactTitleShare);
     saveShot(header->grab(), QStringLiteral("workspace-title-room-%1")
                                  .arg(QTest::currentDataTag())
                                  .replace(QLatin1Char(' '), QLatin1Char('-')));
@@ -423,6 +443,173 @@ void WorkspaceWholeTextTest::aWordWiderThanItsCardWrapsInsideTheWord()
     QVERIFY2(checked >= 3, qPrintable(QString::number(checked)));
     QVERIFY(contextCard);
     QVERIFY(explanation);
+}
+
+void WorkspaceWholeTextTest::everyPageAndControlLiesInsideTheWindow_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("fullScreen");
+    // On the smallest screens every language in both modes; on the others
+    // the longest words (Cebuano, Tagalog) in the smaller, windowed
+    // workspace and English full screen.
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const bool smallest = screen.width() <= 1024;
+    for (const char *language : {"en", "tl", "cb"}) {
+        const bool english = qstrcmp(language, "en") == 0;
+        if (smallest || !english)
+            QTest::addRow("%s windowed", language) << QString::fromLatin1(language) << false;
+        if (smallest || english)
+            QTest::addRow("%s full screen", language) << QString::fromLatin1(language) << true;
+    }
+}
+
+void WorkspaceWholeTextTest::everyPageAndControlLiesInsideTheWindow()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, fullScreen);
+    ReportPreferences preferences(kOrganisation);
+    preferences.setReportLanguage(language);
+    preferences.setSmoothScrolling(false);
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(recordFor(kAccentedName), &workstation));
+    QVERIFY(dialog);
+    // Opened as the operator opens it, then out of full screen with its own
+    // button.
+    dialog->showOnViewerScreen(nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QTRY_VERIFY(dialog->isFullScreen());
+    QScreen *screen = dialog->windowHandle()->screen();
+    if (!fullScreen) {
+        dialog->fullScreenButton()->click();
+        const QRect available = screen->availableGeometry();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->windowHandle()->geometry().size(), windowedWorkspaceSize(&available), 10000);
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(screen->geometry().contains(dialog->frameGeometry()),
+                              qPrintable(QStringLiteral("window %1,%2 %3x%4 on a screen of %5x%6")
+                                             .arg(dialog->frameGeometry().x())
+                                             .arg(dialog->frameGeometry().y())
+                                             .arg(dialog->frameGeometry().width())
+                                             .arg(dialog->frameGeometry().height())
+                                             .arg(screen->geometry().width())
+                                             .arg(screen->geometry().height())),
+                              10000);
+    // The narration controls too, which the toolbar's Audio shows.
+    dialog->audioButton()->setChecked(true);
+    const QString tag = QStringLiteral("%1-%2").arg(language, fullScreen ? "full-screen" : "windowed");
+
+    // Every control of the header, the narration controls and the toolbar
+    // is shown, and inside the window; a text shortened for room ends in
+    // "…" with the whole on hover.
+    auto *toolbar = dialog->findChild<QWidget *>(QStringLiteral("vornNavigationDock"));
+    QVERIFY(toolbar);
+    const QList<QWidget *> controls{dialog->sectionSelector(),
+                                    dialog->findChild<QPushButton *>("vornVisualSummaryNav"),
+                                    dialog->clientViewButton(),
+                                    dialog->textSizeButton(),
+                                    dialog->audioButton(),
+                                    dialog->findChild<QPushButton *>("vornCopySummary"),
+                                    dialog->findChild<QPushButton *>("vornPrintReports"),
+                                    dialog->languageSelector(),
+                                    dialog->previousButton(),
+                                    dialog->nextButton(),
+                                    dialog->fullScreenButton(),
+                                    dialog->header()->closeButton()};
+    QStringList problems;
+    const auto controlProblems = [&] {
+        QStringList found;
+        for (QWidget *control : controls) {
+            if (!control || !control->isVisible())
+                found << QStringLiteral("%1 is not shown")
+                             .arg(control ? vornexa::test::widgetName(control) : QStringLiteral("a toolbar control"));
+        }
+        for (const QWidget *part : {static_cast<QWidget *>(dialog->header()), static_cast<QWidget *>(toolbar),
+                                    static_cast<QWidget *>(dialog->voiceDock())}) {
+            found << vornexa::test::controlsOutsideTheWindow(part);
+            found << vornexa::test::shortenedTextsWithoutTheWhole(part);
+            for (const QString &problem : vornexa::test::textsOutsideTheirRoom(part)) {
+                // The title and the session line draw themselves shortened
+                // (checked below).
+                if (!problem.startsWith(QLatin1String("vornResultTitle "))
+                    && !problem.startsWith(QLatin1String("vornResultSubtitle ")))
+                    found << problem;
+            }
+        }
+        ResultWorkspaceHeader *header = dialog->header();
+        if (const QString title = titleOutsideItsRoom(header); !title.isEmpty())
+            found << title;
+        // The title, the session line and the buttons side by side, none
+        // drawn over another.
+        const QList<QWidget *> row{header->titleLabel(), header->subtitleLabel(), header->fullScreenButton(),
+                                   header->closeButton()};
+        for (int i = 0; i < row.size(); ++i) {
+            for (int j = i + 1; j < row.size(); ++j) {
+                const QRect first(row.at(i)->mapTo(header, QPoint(0, 0)), row.at(i)->size());
+                const QRect second(row.at(j)->mapTo(header, QPoint(0, 0)), row.at(j)->size());
+                if (row.at(i)->isVisible() && row.at(j)->isVisible() && first.intersects(second))
+                    found << QStringLiteral("%1 and %2 overlap")
+                                 .arg(vornexa::test::widgetName(row.at(i)), vornexa::test::widgetName(row.at(j)));
+            }
+        }
+        for (QLabel *line : {header->titleLabel(), header->subtitleLabel()}) {
+            if (line->wordWrap())
+                continue;
+            const QString shown = line == header->titleLabel()
+                                      ? header->shownTitle()
+                                      : ResultWorkspaceHeader::fitTitle(line->text(), QString(), line->fontMetrics(),
+                                                                        line->contentsRect().width());
+            // Cut at its end, or (the title) its own words before the name
+            // left out whole; the whole on hover.
+            const bool shortened = shown.endsWith(QStringLiteral("\u2026"))
+                                   || (line == header->titleLabel() && line->text().endsWith(shown));
+            if (shown != line->text() && (!shortened || line->toolTip() != line->text()))
+                found << QStringLiteral("%1 shows \"%2\" with the tooltip \"%3\"")
+                             .arg(line->objectName(), shown, line->toolTip());
+        }
+        return found;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT((problems = controlProblems()).isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))),
+                              20000);
+
+    // Each section the selector opens: the page no wider than its view,
+    // nothing of it cut at the view's edge, no scroll area in view that
+    // scrolls sideways.
+    QComboBox *selector = dialog->sectionSelector();
+    SmoothReportScrollArea *scroll = dialog->scrollArea();
+    for (int section = 0; section < selector->count(); ++section) {
+        Q_EMIT selector->activated(section);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 60000);
+        const auto pageProblems = [&] {
+            QStringList found = vornexa::test::scrollAreasWiderThanTheirView(scroll);
+            found << vornexa::test::widgetsPastTheViewsRightEdge(scroll);
+            return found;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (problems = pageProblems()).isEmpty(),
+            qPrintable(selector->itemText(section) + QStringLiteral(": ") + problems.join(QLatin1Char('\n'))), 20000);
+        if (section == 0 || section == selector->count() - 2)
+            saveShot(dialog->grab(), QStringLiteral("workspace-window-%1-section-%2").arg(tag).arg(section + 1));
+    }
+    // The header and the toolbar once more, after the window has settled in
+    // its mode and language.
+    QTRY_VERIFY2_WITH_TIMEOUT((problems = controlProblems()).isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))),
+                              20000);
+    // Every page of the body-system browser fits as well, each opened from
+    // its row of the list.
+    auto *systems = dialog->findChild<QListWidget *>(QStringLiteral("vornBodySystemList"));
+    auto *pages = dialog->findChild<QStackedWidget *>(QStringLiteral("vornBodySystemPages"));
+    QVERIFY(systems);
+    QVERIFY(pages);
+    QVERIFY(systems->count() > 1);
+    for (int row = 0; row < systems->count(); ++row) {
+        systems->setCurrentRow(row);
+        QTRY_COMPARE(pages->currentIndex(), row);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (problems = vornexa::test::widgetsPastTheViewsRightEdge(scroll)
+                        + vornexa::test::scrollAreasWiderThanTheirView(scroll))
+                .isEmpty(),
+            qPrintable(systems->item(row)->text() + QStringLiteral(": ") + problems.join(QLatin1Char('\n'))), 20000);
+    }
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(WorkspaceWholeTextTest)
