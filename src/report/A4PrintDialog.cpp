@@ -1,7 +1,7 @@
 #include "report/A4PrintDialog.h"
 
-#include "report/PrinterDirectory.h"
 #include "report/PrintSystemWait.h"
+#include "report/PrinterDirectory.h"
 #include "report/ReportConstants.h"
 
 #include <QComboBox>
@@ -163,8 +163,8 @@ void A4PrintDialog::listRead(const PrinterListing &listing)
     m_stopWaiting->setVisible(false);
     m_refresh->setEnabled(true);
     // A print system that cannot be asked is not a missing printer.
-    const QString reason = m_stopped ? QString::fromUtf8("You stopped waiting for the print system.")
-                                     : listing.unreachableReason();
+    const QString reason =
+        m_stopped ? QString::fromUtf8("You stopped waiting for the print system.") : listing.unreachableReason();
     if (!reason.isEmpty()) {
         setStatus(QString::fromUtf8("The printers could not be read. %1").arg(reason));
         updatePrintButton();

@@ -45,8 +45,8 @@ struct WidthRule
 // buttons wrap onto more rows, the profile card goes under them, and the
 // page scrolls when it is then taller than its pane.
 constexpr WidthRule ScannerRules[] = {
-    {"vornWorkspaceHelp", 609},    {"vornClientContextLabel", 469},   {"vornWorkspaceEyebrow", 429},
-    {"vornTimerCaption", 429},     {"vornNarrationStatusLabel", 649},
+    {"vornWorkspaceHelp", 609}, {"vornClientContextLabel", 469},   {"vornWorkspaceEyebrow", 429},
+    {"vornTimerCaption", 429},  {"vornNarrationStatusLabel", 649},
 };
 constexpr int LandmarkLimit = 469;
 

@@ -31,8 +31,8 @@
 #include <QTemporaryDir>
 
 using vornexa::test::child;
-using vornexa::test::RecordingContext;
 using vornexa::test::PrintSystemRelay;
+using vornexa::test::RecordingContext;
 using namespace reportfixtures;
 
 namespace {
@@ -156,8 +156,7 @@ void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindo
     QTest::newRow("body report receipt printers, every second request lost")
         << int(ListPath::BodyReportReceipt) << everySecond << false;
     QTest::newRow("A4 print dialog, never answers") << int(ListPath::A4Dialog) << never << false;
-    QTest::newRow("A4 print dialog, never answers, operator stops waiting")
-        << int(ListPath::A4Dialog) << never << true;
+    QTest::newRow("A4 print dialog, never answers, operator stops waiting") << int(ListPath::A4Dialog) << never << true;
     QTest::newRow("A4 print dialog, every second request lost") << int(ListPath::A4Dialog) << everySecond << false;
 }
 
@@ -263,9 +262,9 @@ void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindo
         QVERIFY(!print->isEnabled());
         if (stops)
             stop->click();
-        const QString unread = stops ? QStringLiteral(
-                                           "The printers could not be read. You stopped waiting for the print system.")
-                                     : QStringLiteral("The printers could not be read. The print system does not answer.");
+        const QString unread =
+            stops ? QStringLiteral("The printers could not be read. You stopped waiting for the print system.")
+                  : QStringLiteral("The printers could not be read. The print system does not answer.");
         QTRY_COMPARE_WITH_TIMEOUT(status->text(), unread, kOutcomeMs);
         QVERIFY(stop->isHidden());
         QCOMPARE(box->count(), 0);

@@ -8,7 +8,6 @@
 
 #include <memory>
 
-
 namespace vornexa::test {
 
 // A private CUPS print system for tests: cupsd runs as a child with its own

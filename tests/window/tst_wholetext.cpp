@@ -352,8 +352,7 @@ void TestWholeText::fullScreenWindowCoversItsScreenToTheDevicePixel()
         const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
             xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &free);
         const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> origin(
-            xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, root, 0, 0),
-                                            nullptr),
+            xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr),
             &free);
         if (!geometry || !origin)
             return QRect();
