@@ -13,13 +13,15 @@ function(vornexa_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# vornexa_add_test(<name> SOURCES ... LIBS ... [DISPLAY] [TIMEOUT seconds] [LABELS ...])
+# vornexa_add_test(<name> SOURCES ... LIBS ... [DISPLAY [SCREEN WxHxD] [SCALE factor]]
+#                  [TIMEOUT seconds] [LABELS ...])
 # A QtTest executable registered with ctest. Tests run on the offscreen
 # platform unless DISPLAY is given (then each runs on a virtual X display of
-# its own). Every test isolates HOME and the XDG folders
+# its own, 1920x1080x24 unless SCREEN names another, at the scale SCALE
+# gives). Every test isolates HOME and the XDG folders
 # itself (tests/support/TestSupport.h).
 function(vornexa_add_test name)
-  cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT;SCREEN;SCALE" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vornexa_testsupport Qt5::Test ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
@@ -45,10 +47,40 @@ function(vornexa_add_test name)
   if(NOT ARG_DISPLAY)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
+  if(ARG_SCREEN)
+    list(APPEND env "VORNEXA_TEST_SCREEN=${ARG_SCREEN}")
+  endif()
+  if(ARG_SCALE)
+    list(APPEND env "QT_SCALE_FACTOR=${ARG_SCALE}")
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
+endfunction()
+
+# vornexa_add_test_on_screen(<test> <name> [SCREEN WxHxD] [SCALE factor]
+#                            [TIMEOUT seconds] [ARGS ...])
+# The test program <test> (made by vornexa_add_test with DISPLAY) registered
+# once more as <name>: on a virtual X display of its own of the given size
+# (1920x1080x24 unless SCREEN names another), at the given scale, with the
+# test functions or arguments ARGS names.
+function(vornexa_add_test_on_screen test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT;SCREEN;SCALE" "ARGS" ${ARGN})
+  add_test(NAME ${name}
+    COMMAND bash "${CMAKE_SOURCE_DIR}/tests/support/run-on-own-display.sh" $<TARGET_FILE:${test}> ${ARG_ARGS})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  math(EXPR function_timeout_ms "${ARG_TIMEOUT} * 1000")
+  set(env "QT_LOGGING_RULES=*.debug=false" "QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}")
+  if(ARG_SCREEN)
+    list(APPEND env "VORNEXA_TEST_SCREEN=${ARG_SCREEN}")
+  endif()
+  if(ARG_SCALE)
+    list(APPEND env "QT_SCALE_FACTOR=${ARG_SCALE}")
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
 endfunction()
 
 # vornexa_add_bench(<name> SOURCES ... LIBS ...): a benchmark program in
