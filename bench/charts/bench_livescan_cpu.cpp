@@ -29,8 +29,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -281,18 +279,7 @@ int main(int argc, char **argv)
     }
     const quint16 port = probe.localPort();
     probe.close();
-    const QString endpoint = QStringLiteral("udp://127.0.0.1:%1").arg(port);
-    const QJsonObject config{
-        {"wellness_device",
-         QJsonObject{{"mode", "vorn"},
-                     {"vorn", QJsonObject{{"connection_mode", "usb_live"},
-                                          {"device_name", "VORN loopback peer"},
-                                          {"model", "UDP test peer"},
-                                          {"usb_device_id", endpoint},
-                                          {"on_packet_hex", QString::fromLatin1(onPacket.toHex(' ').toUpper())},
-                                          {"off_packet_hex", QString::fromLatin1(offPacket.toHex(' ').toUpper())},
-                                          {"import_folder", ""}}}}}};
-    if (!WorkstationProcess::seedConfig(home, QJsonDocument(config).toJson())) {
+    if (!WorkstationProcess::seedLoopbackDevice(home, port, onPacket, offPacket)) {
         out << "cannot write the configuration\n";
         return 1;
     }

@@ -46,8 +46,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -500,17 +498,6 @@ int main(int argc, char **argv)
     }
     const quint16 port = portProbe.localPort();
     portProbe.close();
-    const QString endpoint = QStringLiteral("udp://127.0.0.1:%1").arg(port);
-    const QJsonObject config{
-        {"wellness_device",
-         QJsonObject{{"mode", "vorn"},
-                     {"vorn", QJsonObject{{"connection_mode", "usb_live"},
-                                          {"device_name", "VORN loopback peer"},
-                                          {"model", "UDP test peer"},
-                                          {"usb_device_id", endpoint},
-                                          {"on_packet_hex", QString::fromLatin1(kOnPacket.toHex(' ').toUpper())},
-                                          {"off_packet_hex", QString::fromLatin1(kOffPacket.toHex(' ').toUpper())},
-                                          {"import_folder", ""}}}}}};
     QString error;
     ClientIntakeAnswers answers;
     answers.setValue("name", QStringLiteral("Maria Santos"));
@@ -522,7 +509,7 @@ int main(int argc, char **argv)
     answers.male = false;
     answers.concerns = QStringLiteral("Tired in the afternoons, trouble sleeping");
     answers.goal = QStringLiteral("More energy at work");
-    if (!WorkstationProcess::seedConfig(home, QJsonDocument(config).toJson()) || !prepareProtectedStorage(&error)
+    if (!WorkstationProcess::seedLoopbackDevice(home, port, kOnPacket, kOffPacket) || !prepareProtectedStorage(&error)
         || !saveClientIntakeRecord(buildClientIntakeRecord(answers), &error)
         || (historyRecords > 0
             && !saveProtectedText(QString::fromLatin1(ScanConstants::kHistoryFile),

@@ -80,18 +80,8 @@ void TestLiveScan::liveScanEndsInAStoredCompletedRecord()
 
     const quint16 port = freeUdpPort();
     QVERIFY(port != 0);
+    QVERIFY(WorkstationProcess::seedLoopbackDevice(home, port, onPacket, offPacket));
     const QString endpoint = QStringLiteral("udp://127.0.0.1:%1").arg(port);
-    const QJsonObject config{
-        {"wellness_device",
-         QJsonObject{{"mode", "vorn"},
-                     {"vorn", QJsonObject{{"connection_mode", "usb_live"},
-                                          {"device_name", "VORN loopback peer"},
-                                          {"model", "UDP test peer"},
-                                          {"usb_device_id", endpoint},
-                                          {"on_packet_hex", QString::fromLatin1(onPacket.toHex(' ').toUpper())},
-                                          {"off_packet_hex", QString::fromLatin1(offPacket.toHex(' ').toUpper())},
-                                          {"import_folder", ""}}}}}};
-    QVERIFY(WorkstationProcess::seedConfig(home, QJsonDocument(config).toJson()));
 
     // The client whose intake the operator saved last; the workstation takes
     // it up as the active client at start (its scripted-session switch).

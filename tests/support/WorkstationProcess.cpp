@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QThread>
 
@@ -79,6 +81,23 @@ bool WorkstationProcess::seedConfig(const QTemporaryDir &home, const QByteArray 
         return false;
     QFile file(folder + "/config.json");
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(json) == json.size();
+}
+
+bool WorkstationProcess::seedLoopbackDevice(const QTemporaryDir &home, quint16 port, const QByteArray &onPacket,
+                                            const QByteArray &offPacket)
+{
+    const QString endpoint = QStringLiteral("udp://127.0.0.1:%1").arg(port);
+    const QJsonObject config{
+        {"wellness_device",
+         QJsonObject{{"mode", "vorn"},
+                     {"vorn", QJsonObject{{"connection_mode", "usb_live"},
+                                          {"device_name", "VORN loopback peer"},
+                                          {"model", "UDP test peer"},
+                                          {"usb_device_id", endpoint},
+                                          {"on_packet_hex", QString::fromLatin1(onPacket.toHex(' ').toUpper())},
+                                          {"off_packet_hex", QString::fromLatin1(offPacket.toHex(' ').toUpper())},
+                                          {"import_folder", ""}}}}}};
+    return seedConfig(home, QJsonDocument(config).toJson());
 }
 
 void WorkstationProcess::shareHomeWith(const QTemporaryDir &home)

@@ -34,6 +34,10 @@ public:
     bool acceptBoxAndWait(const QString &window);
     // Writes config.json into the home's configuration folder before start.
     static bool seedConfig(const QTemporaryDir &home, const QByteArray &json);
+    // Writes a config.json whose VORN device is a loopback UDP peer on the
+    // given port, with the given ON and OFF packets.
+    static bool seedLoopbackDevice(const QTemporaryDir &home, quint16 port, const QByteArray &onPacket,
+                                   const QByteArray &offPacket);
     // Points this test process at the same home, XDG folders and data root
     // a workstation started on the home uses, so both read and write the
     // same files.

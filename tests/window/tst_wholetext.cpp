@@ -68,6 +68,19 @@ bool showFullScreen(CameraViewer &window)
            && QTest::qWaitFor([&] { return window.size() == screen->geometry().size(); }, 20000);
 }
 
+// A demo scan running for the given seconds, the window settled after it.
+bool runDemoScan(CameraViewer &window, int seconds)
+{
+    ScanSession *session = window.scanSession();
+    session->setDemoMode(true);
+    window.updateWorkflowStatus();
+    session->requestScan();
+    session->startAcquisition();
+    for (int second = 0; second < seconds; ++second)
+        session->onScanTick();
+    return waitUntilSettled(window);
+}
+
 double luminance(const QColor &colour)
 {
     const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
@@ -149,14 +162,7 @@ void TestWholeText::cardsKeepEveryLetterWholeDuringAScan()
     QVERIFY(voiceLanguage);
     voiceLanguage->setCurrentIndex(voiceLanguage->findData(language));
 
-    ScanSession *session = window.scanSession();
-    session->setDemoMode(true);
-    window.updateWorkflowStatus();
-    session->requestScan();
-    session->startAcquisition();
-    for (int second = 0; second < 20; ++second)
-        session->onScanTick();
-    QVERIFY(waitUntilSettled(window));
+    QVERIFY(runDemoScan(window, 20));
 
     window.grab().save(QStringLiteral(VORNEXA_TEST_BIN_DIR "/wholetext-%1-window-%2.png").arg(screenName(), language));
     auto *profile = window.findChild<QFrame *>(QStringLiteral("patientSummaryCard"));
@@ -520,14 +526,7 @@ void TestWholeText::profileCardTextsAreWholeOrEndInAnEllipsis()
     QTRY_VERIFY2_WITH_TIMEOUT((found = problems()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 20000);
 
     // The same while a scan runs, when the scanner page's texts change.
-    ScanSession *session = window.scanSession();
-    session->setDemoMode(true);
-    window.updateWorkflowStatus();
-    session->requestScan();
-    session->startAcquisition();
-    for (int second = 0; second < 5; ++second)
-        session->onScanTick();
-    QVERIFY(waitUntilSettled(window));
+    QVERIFY(runDemoScan(window, 5));
     saveShot(profile, QStringLiteral("profile-goal-scan-%1-%2").arg(language).arg(concern.size()));
     QTRY_VERIFY2_WITH_TIMEOUT((found = problems()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 20000);
 }
