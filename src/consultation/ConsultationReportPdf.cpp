@@ -24,6 +24,7 @@
 #include <QPair>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QUuid>
 
 namespace K = ConsultationConstants;
@@ -39,6 +40,9 @@ constexpr char kMsgCannotSave[] = "Could not save the PDF. The previous file was
 constexpr char kMsgCannotSaveNew[] = "Could not save the PDF. No PDF was written.";
 constexpr char kMsgCannotFit[] = "The four-page summary could not be fitted safely. The previous PDF was retained.";
 constexpr char kMsgCannotFitNew[] = "The four-page summary could not be fitted safely. No PDF was written.";
+
+constexpr char kMsgNotComposed[] = "The four-page summary could not be composed. The previous PDF was retained.";
+constexpr char kMsgNotComposedNew[] = "The four-page summary could not be composed. No PDF was written.";
 
 QString failureText(const QString &target, const char *withPrevious, const char *withoutPrevious)
 {
@@ -126,6 +130,20 @@ QString defaultTargetPath(const QJsonObject &sessionRecord)
 
 // Paints the result into bytes, in memory; true when the painter succeeded
 // and the PDF is large enough to be a real report.
+// True when every page reads as the page composed: a page whose markup
+// would be laid out as text (a translation that took the whole page for one
+// run of text) is not the page, whatever the painter makes of it.
+bool pagesReadAsComposed(const QStringList &pages)
+{
+    for (const QString &page : pages) {
+        QTextDocument document;
+        document.setHtml(page);
+        if (document.toPlainText().trimmed().startsWith(QLatin1String("<!doctype"), Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
 bool paintPdf(const ConsultationReportResult &result, const QString &clientName, QByteArray *bytes)
 {
     QBuffer pdf;
@@ -171,7 +189,8 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
 
     const QJsonObject client = sessionRecord.value(QStringLiteral("client")).toObject();
     const QString clientName = client.value(QStringLiteral("name")).toString();
-    if (clientName.trimmed().isEmpty()) {
+    // A name of only blanks or invisible characters is no name.
+    if (clientValueShowsNothing(clientName)) {
         result.statusMessage = QString::fromUtf8("A client intake record is required.");
         return result;
     }
@@ -206,10 +225,12 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
         result.html = result.pages.join(QLatin1Char('\n'));
     };
     buildPages(ReportPageLayout::Normal);
-    // The footer and the file's title show the name as the pages do.
-    const QString shownName = shownClientLine(clientName);
+    // The footer and the file's title show the name as the pages do, set
+    // apart so that neither it nor the session reference turns the other.
+    const QString shownName = isolatedClientLine(shownClientLine(clientName));
     result.footerTitle =
-        shownName + QString::fromUtf8("  |  ") + sessionRecord.value(QStringLiteral("session_id")).toString();
+        shownName + QString::fromUtf8("  |  ")
+        + isolatedClientLine(shownClientLine(sessionRecord.value(QStringLiteral("session_id")).toString()));
 
     const QString target = outputPath.isEmpty() ? defaultTargetPath(sessionRecord) : outputPath;
     const QString folder = QFileInfo(target).absolutePath();
@@ -231,16 +252,23 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
     // try holds every line to the report font's height and shrinks a page
     // that is still too tall to its sheet.
     QByteArray bytes;
-    bool painted = paintPdf(result, shownName, &bytes);
+    bool composed = pagesReadAsComposed(result.pages);
+    bool painted = composed && paintPdf(result, shownName, &bytes);
     for (const ReportPageLayout layout : {ReportPageLayout::Compact, ReportPageLayout::CompactShortAllergies}) {
-        if (painted)
+        if (painted || !composed)
             break;
         buildPages(layout);
-        painted = paintPdf(result, shownName, &bytes);
+        composed = pagesReadAsComposed(result.pages);
+        painted = composed && paintPdf(result, shownName, &bytes);
+    }
+    // A page that would print as its own markup is never told as created.
+    if (!composed) {
+        result.statusMessage = failureText(target, kMsgNotComposed, kMsgNotComposedNew);
+        return result;
     }
     if (!painted) {
         result.lastResortFit = true;
-        painted = paintPdf(result, clientName, &bytes);
+        painted = paintPdf(result, shownName, &bytes);
     }
     if (!painted) {
         result.lastResortFit = false;

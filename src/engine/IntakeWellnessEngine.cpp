@@ -12,6 +12,8 @@
 #include "knowledge/RuleEvaluation.h"
 #include "knowledge/SectionRecords.h"
 #include "knowledge/TermText.h"
+#include "platform/ShownClientText.h"
+#include "platform/TextCharacters.h"
 #include "sections/BodySystemAssessments.h"
 #include "sections/ClientDiscussionGuide.h"
 #include "sections/ConsultationActionMatrix.h"
@@ -294,15 +296,39 @@ bool runDatabaseStage(QSqlDatabase database, const QJsonObject &intake, RuleStag
     return error->isEmpty();
 }
 
+// The intake as the rules read it: an answer that shows nothing is no
+// answer, and half a surrogate pair reads as U+FFFD. The stored intake
+// stays as typed.
+QJsonValue readableAnswers(const QJsonValue &value)
+{
+    if (value.isString())
+        return clientValueShowsNothing(value.toString()) ? QString() : wholeCharacterText(value.toString());
+    if (value.isArray()) {
+        QJsonArray read;
+        for (const QJsonValue &element : value.toArray())
+            read.append(readableAnswers(element));
+        return read;
+    }
+    if (value.isObject()) {
+        QJsonObject read = value.toObject();
+        for (auto it = read.begin(); it != read.end(); ++it)
+            it.value() = readableAnswers(it.value());
+        return read;
+    }
+    return value;
+}
+
 } // namespace
 
-IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &intake, const QString &knowledgeBaseFile)
+IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &typedIntake, const QString &knowledgeBaseFile)
 {
     IntakeEngineResult result;
-    if (intake.value(QStringLiteral("name")).toString().trimmed().isEmpty()) {
+    // A name of only blanks or invisible characters is no name.
+    if (clientValueShowsNothing(typedIntake.value(QStringLiteral("name")).toString())) {
         result.message = QLatin1String("A client intake record is required.");
         return result;
     }
+    const QJsonObject intake = readableAnswers(typedIntake).toObject();
 
     result.databasePath = knowledgeBaseFile.isEmpty() ? knowledgeBasePath() : knowledgeBaseFile;
     // The knowledge base holds intake answers while a report is built: its

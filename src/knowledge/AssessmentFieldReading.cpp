@@ -2,6 +2,8 @@
 
 #include "knowledge/AssessmentConstants.h"
 #include "knowledge/IntakeAssessment.h"
+#include "platform/ShownClientText.h"
+#include "platform/TextCharacters.h"
 
 #include <QVariant>
 
@@ -9,7 +11,10 @@
 
 QString assessmentValueText(const QJsonValue &value)
 {
-    return value.toVariant().toString().trimmed();
+    // An answer that shows nothing is no answer; half a surrogate pair reads
+    // as U+FFFD.
+    const QString text = value.toVariant().toString();
+    return clientValueShowsNothing(text) ? QString() : wholeCharacterText(text).trimmed();
 }
 
 QString assessmentFieldText(const QJsonObject &intake, const QString &key)

@@ -75,8 +75,9 @@ QString buildWellnessScoreHtml(const QJsonObject &score)
         const bool available = domain.value(QStringLiteral("available")).toBool();
         out += QStringLiteral("<tr bgcolor='") + QLatin1String(KnowledgeColors::kRowSurface) + QStringLiteral("'><td>")
                + html(domain, "name") + QStringLiteral("</td><td>")
-               + escapeAssessmentHtml(shownClientLine(stringMember(domain, "input"))) + QStringLiteral("</td><td>")
-               + (available ? wholePoints(domain) : QStringLiteral("Not scored")) + QStringLiteral("</td></tr>");
+               + escapeAssessmentHtml(isolatedClientLine(shownClientLine(stringMember(domain, "input"))))
+               + QStringLiteral("</td><td>") + (available ? wholePoints(domain) : QStringLiteral("Not scored"))
+               + QStringLiteral("</td></tr>");
         if (available && domain.value(QStringLiteral("points")).toDouble() < 100.0)
             candidates.push_back(domain);
     }
@@ -131,8 +132,8 @@ QString buildWellnessScoreText(const QJsonObject &score)
     const QJsonArray domains = score.value(QStringLiteral("domains")).toArray();
     for (const QJsonValue &value : domains) {
         const QJsonObject domain = value.toObject();
-        lines << stringMember(domain, "name") + QStringLiteral(": ") + shownClientLine(stringMember(domain, "input"))
-                     + QStringLiteral("; ")
+        lines << stringMember(domain, "name") + QStringLiteral(": ")
+                     + isolatedClientLine(shownClientLine(stringMember(domain, "input"))) + QStringLiteral("; ")
                      + (domain.value(QStringLiteral("available")).toBool()
                             ? wholePoints(domain) + QStringLiteral(" / 100")
                             : QStringLiteral("not scored"));
@@ -148,10 +149,10 @@ QString buildConsultationPlanHtml(const QJsonObject &plan)
     QString out = QStringLiteral("<h2>Your consultation plan</h2><p><b>Draft for practitioner review.</b> Prepared "
                                  "offline from recorded answers and supported calculations. This is not a "
                                  "diagnosis.</p>");
-    const QString goal = stringMember(plan, "patient_goal");
+    // A goal that shows nothing is no goal.
+    const QString goal = isolatedClientLine(shownClientLine(stringMember(plan, "patient_goal")));
     if (!goal.isEmpty())
-        out += QStringLiteral("<p><b>Your stated goal:</b> ") + escapeAssessmentHtml(shownClientLine(goal))
-               + QStringLiteral("</p>");
+        out += QStringLiteral("<p><b>Your stated goal:</b> ") + escapeAssessmentHtml(goal) + QStringLiteral("</p>");
 
     const QJsonArray checks = plan.value(QStringLiteral("checks")).toArray();
     if (!checks.isEmpty()) {
@@ -182,9 +183,9 @@ QString buildConsultationPlanText(const QJsonObject &plan)
     QStringList lines;
     lines << markSummaryHeading(QStringLiteral("DRAFT CONSULTATION PLAN"))
           << QStringLiteral("Practitioner review required.");
-    const QString goal = stringMember(plan, "patient_goal");
+    const QString goal = isolatedClientLine(shownClientLine(stringMember(plan, "patient_goal")));
     if (!goal.isEmpty())
-        lines << QStringLiteral("Patient goal: ") + shownClientLine(goal);
+        lines << QStringLiteral("Patient goal: ") + goal;
     const QJsonArray checks = plan.value(QStringLiteral("checks")).toArray();
     if (!checks.isEmpty()) {
         lines << QString() << markSummaryHeading(QStringLiteral("INFORMATION TO CONFIRM"));

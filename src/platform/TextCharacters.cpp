@@ -241,3 +241,16 @@ QString leftCharacters(const QString &text, int count)
             return text.left(boundaries.at(count));
     }
 }
+
+QString wholeCharacterText(const QString &text)
+{
+    QString whole = text;
+    for (int i = 0; i < whole.size(); ++i) {
+        const QChar c = whole.at(i);
+        if (c.isHighSurrogate() && i + 1 < whole.size() && whole.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            whole[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return whole;
+}

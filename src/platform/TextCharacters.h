@@ -19,3 +19,8 @@ int characterCount(const QString &text);
 
 // The first count characters (the whole text when it has no more).
 QString leftCharacters(const QString &text, int count);
+
+// The text with every half of a surrogate pair that stands alone read as
+// U+FFFD, the replacement character: a text that enters a document or a
+// pattern search is whole characters.
+QString wholeCharacterText(const QString &text);

@@ -19,11 +19,12 @@ using namespace ReportConstants;
 
 namespace {
 
-// A recorded value as shown (shownClientLine), or the fallback.
+// A recorded value as shown (shownClientLine) and set apart from the
+// program's words beside it, or the fallback.
 QString valueTextOr(const QJsonValue &value, const QString &fallback)
 {
     const QString textValue = shownClientLine(reportValueText(value)).trimmed();
-    return textValue.isEmpty() ? fallback : textValue;
+    return textValue.isEmpty() ? fallback : isolatedClientLine(textValue);
 }
 
 QString colourBox(const char *colour, const QString &content)
@@ -316,7 +317,7 @@ QString buildCategoryTopicHtml(const QJsonObject &scanRecord, const QJsonObject 
                     + QStringLiteral("'><td width='38%'><b>") + reportHtmlEscape(stringMember(entry, "label"))
                     + QStringLiteral("</b></td><td>")
                     // The client's answer as shown, each of its lines on a line.
-                    + reportHtmlEscape(shownClientText(stringMember(entry, "value")))
+                    + reportHtmlEscape(isolatedClientText(shownClientText(stringMember(entry, "value"))))
                           .replace(QLatin1Char('\n'), QStringLiteral("<br/>"))
                     + QStringLiteral("</td></tr>");
         }

@@ -19,7 +19,7 @@ namespace {
 QString valueOrNotRecorded(const QJsonValue &value)
 {
     const QString text = shownClientLine(reportValueText(value)).trimmed();
-    return text.isEmpty() ? QString::fromUtf8(kNotRecorded) : text;
+    return text.isEmpty() ? QString::fromUtf8(kNotRecorded) : isolatedClientLine(text);
 }
 
 // The rule between the summary's parts, marked as this writer's.

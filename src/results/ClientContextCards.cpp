@@ -28,10 +28,11 @@ QString orFallback(const QString &value, const QString &fallback)
 }
 
 // A one-line answer as shown: a typed break is a blank (the answers come
-// without the characters drawn nowhere already).
+// without the characters drawn nowhere already), set apart from the
+// program's words around it.
 QString shown(const QJsonObject &client, const char *key)
 {
-    return shownClientLine(stringMember(client, key));
+    return isolatedClientLine(shownClientLine(stringMember(client, key)));
 }
 
 QString blankOr(const QString &value, const QString &fallback)
@@ -67,14 +68,15 @@ QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisi
                          "resultPrimaryText", true));
     QStringList conditions;
     for (const QJsonValue &entry : v.client.value(QLatin1String("conditions")).toArray()) {
+        // Each entry set apart on its own.
         const QString condition = shownClientLine(entry.toString()).trimmed();
         if (!condition.isEmpty())
-            conditions << condition;
+            conditions << isolatedClientLine(condition);
     }
     column->addWidget(B::propertyLabel(
         B::tr("Concern: %1\nWellness goal: %2\nReported background: %3")
-            .arg(blankOr(stringMember(v.client, "concerns"), B::tr(kNotSupplied2)),
-                 blankOr(stringMember(v.client, "wellness_goals"), B::tr(kNotSupplied2)),
+            .arg(blankOr(isolatedClientText(stringMember(v.client, "concerns")), B::tr(kNotSupplied2)),
+                 blankOr(isolatedClientText(stringMember(v.client, "wellness_goals")), B::tr(kNotSupplied2)),
                  conditions.isEmpty() ? B::tr("None recorded") : conditions.join(QStringLiteral(", "))),
         "resultBodyText", true));
     const QJsonObject plan = v.section("personalized_consultation");

@@ -1,6 +1,7 @@
 #include "results/DiscussionGuideCard.h"
 
 #include "charts/FlowLayout.h"
+#include "platform/ShownClientText.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultCardParts.h"
 #include "results/ResultsConstants.h"
@@ -61,7 +62,8 @@ ResultCardParts DiscussionGuideCard::parts(const WorkspaceBuild &build, QWidget 
             tile->setProperty("discussionVoiceCard", true);
             QVBoxLayout *tileColumn = B::vbox(tile, 10, 7, 10, 8, 2);
             tileColumn->addWidget(B::propertyLabel(B::tr(captions[i]), "discussionVoiceCaption", true));
-            QLabel *value = B::propertyLabel(stringMember(voice, keys[i]), "discussionVoiceValue", true);
+            QLabel *value =
+                B::propertyLabel(isolatedClientText(stringMember(voice, keys[i])), "discussionVoiceValue", true);
             // The client's answer as given is never translated; the
             // engine's "Not recorded" for a blank one is.
             if (value->text() != QLatin1String(vornexa::results::kNotRecordedValue))

@@ -1,5 +1,6 @@
 #include "results/PersonalPlanSection.h"
 
+#include "platform/ShownClientText.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
 #include "storage/JsonValues.h"
@@ -88,8 +89,9 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     QFrame *card = B::frame(QStringLiteral("vornPersonalPlan"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 17, 10);
     column->addWidget(B::label(B::tr("PERSONALIZED CONSULTATION PLAN"), QStringLiteral("vornPersonalEyebrow")));
-    column->addWidget(B::label(B::tr("A practical conversation for %1").arg(stringMember(client, "name")),
-                               QStringLiteral("vornPersonalTitle")));
+    column->addWidget(B::label(
+        B::tr("A practical conversation for %1").arg(isolatedClientLine(shownClientLine(stringMember(client, "name")))),
+        QStringLiteral("vornPersonalTitle")));
     column->addWidget(B::label(stringMember(plan, "opening_statement"), QStringLiteral("vornPersonalOpening")));
 
     const int score = prep.value(QLatin1String("score")).toInt();
@@ -135,9 +137,9 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     const QString concern = stringMember(voice, "primary_concern");
     const QString goal = stringMember(voice, "wellness_goal");
     if (concern != QLatin1String(vornexa::results::kNotRecordedValue))
-        voiceItems << B::tr("Concern: %1").arg(concern);
+        voiceItems << B::tr("Concern: %1").arg(isolatedClientText(concern));
     if (goal != QLatin1String(vornexa::results::kNotRecordedValue))
-        voiceItems << B::tr("Goal: %1").arg(goal);
+        voiceItems << B::tr("Goal: %1").arg(isolatedClientText(goal));
     auto *columns = new QHBoxLayout;
     columns->setSpacing(8);
     columns->addWidget(makePersonalColumn(B::tr("CLIENT'S VOICE"), voiceItems, QStringLiteral("voice")), 1);

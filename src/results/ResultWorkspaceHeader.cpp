@@ -194,7 +194,8 @@ ResultWorkspaceHeader::ResultWorkspaceHeader(const WorkspaceValues &values, QWid
     m_titles = titles;
     m_eyebrow = B::label(B::tr("SCAN REPORT  \u00b7  YOUR RESULTS EXPLAINED"), QStringLiteral("vornResultEyebrow"));
     titles->addWidget(m_eyebrow);
-    const QString name = shownClientLine(values.client.value(QLatin1String("name")).toString());
+    // The name set apart, so that it never turns the title's own words.
+    const QString name = isolatedClientLine(shownClientLine(values.client.value(QLatin1String("name")).toString()));
     auto *title = new ElidingLabel(B::tr("Scan report for %1").arg(name));
     title->setKeptPart(name);
     title->setObjectName(QStringLiteral("vornResultTitle"));

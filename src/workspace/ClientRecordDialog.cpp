@@ -1,5 +1,6 @@
 #include "workspace/ClientRecordDialog.h"
 
+#include "platform/ShownClientText.h"
 #include "storage/ClientIntakeConstants.h"
 #include "storage/IntakeMeasureChecks.h"
 #include "storage/WorkstationContext.h"
@@ -349,7 +350,7 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit *field : qAsConst(m_required)) {
         connect(field, &QLineEdit::textChanged, this, [this, field](const QString &text) {
-            if (text.trimmed().isEmpty())
+            if (clientValueShowsNothing(text))
                 return;
             field->setProperty(C::kPropertyInvalid, false);
             repolish(field);
@@ -664,7 +665,8 @@ void ClientRecordDialog::saveClientIntake()
 
     QLineEdit *firstMissing = nullptr;
     for (QLineEdit *field : qAsConst(m_required)) {
-        const bool empty = field->text().trimmed().isEmpty();
+        // A field of only blanks or invisible characters is empty.
+        const bool empty = clientValueShowsNothing(field->text());
         field->setProperty(C::kPropertyInvalid, empty);
         repolish(field);
         if (empty && !firstMissing)

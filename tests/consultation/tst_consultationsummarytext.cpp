@@ -153,6 +153,21 @@ void TestConsultationSummaryText::wrapFillsLinesGreedilyAndCutsLongWords_data()
     QTest::newRow("marked value after a label")
         << "Client: " + marked("Ana Maria Santos de la Cruz") << 32
         << "Client: " + marked("Ana Maria Santos de la" + carried) + "\n" + marked("Cruz");
+    // A value set apart from the program's words: its direction marks take
+    // no room, and each line it fills is set apart on its own, so that no
+    // line turns the next.
+    const QString arabic = QString::fromUtf8("ضغط الدم");
+    const QString lrm = QString::fromUtf8("\u200E");
+    const QString fsi = QString::fromUtf8("\u2068");
+    const QString pdi = QString::fromUtf8("\u2069");
+    QTest::newRow("set-apart value over two lines")
+        << "Concern: " + isolatedClientLine(arabic + " " + arabic + " " + arabic) << 20
+        << "Concern: " + lrm + fsi + arabic + pdi + carried + "\n" + lrm + fsi + arabic + " " + arabic + pdi;
+    QTest::newRow("set-apart override over two lines")
+        << marked(isolatedClientLine(QString::fromUtf8("\u202E") + QString(40, 'w'))) << 32
+        << marked(lrm + fsi + QString::fromUtf8("\u202E") + QString(32, 'w') + QString::fromUtf8("\u202C") + pdi + cut)
+               + "\n"
+               + marked(lrm + fsi + QString::fromUtf8("\u202E") + QString(8, 'w') + QString::fromUtf8("\u202C") + pdi);
     // A typed mark of the summary is no mark: dropped, it breaks nothing.
     QTest::newRow("typed marks") << "a\035 b\034\032 c\031" << 32 << "a b c";
     QTest::newRow("blank") << " \n\t " << 32 << "";

@@ -1,6 +1,8 @@
 // How a client's typed value is shown on every output: a control character
-// drawn nowhere, a typed break one blank, the layout's frame characters
-// invisible, and a line that held only such characters no entry.
+// or a noncharacter drawn nowhere, a typed break one blank, half a surrogate
+// pair the replacement character, at most three marks on a letter, a value
+// that shows nothing no value, a line that held only such characters no
+// entry, and a value that could turn the text around it set apart.
 
 #include "TestSupport.h"
 
@@ -18,7 +20,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        const QString joiner = QString::fromUtf8("\u2060");
         QTest::newRow("ordinary name") << QStringLiteral("Ana Cruz") << QStringLiteral("Ana Cruz");
         QTest::newRow("accents and an emoji")
             << QString::fromUtf8("Peña \U0001F60A") << QString::fromUtf8("Peña \U0001F60A");
@@ -41,12 +42,41 @@ private Q_SLOTS:
             << QStringLiteral("Ana\r\u0007\nCruz") << QStringLiteral("Ana Cruz");
         QTest::newRow("a tab is a blank") << QStringLiteral("Ana\tCruz") << QStringLiteral("Ana Cruz");
         QTest::newRow("doubled blanks stay as typed") << QStringLiteral("Ana  Cruz") << QStringLiteral("Ana  Cruz");
-        QTest::newRow("U+FDD0") << QString::fromUtf8("\uFDD0Sleep") << joiner + QStringLiteral("Sleep");
-        QTest::newRow("U+FDD1") << QString::fromUtf8("Sleep\uFDD1") << QStringLiteral("Sleep") + joiner;
-        QTest::newRow("U+FDD0 U+FDD1") << QString::fromUtf8("\uFDD0\uFDD1Sleep")
-                                       << joiner + joiner + QStringLiteral("Sleep");
+        // Noncharacters are drawn nowhere; U+FDD0 and U+FDD1 open and close
+        // no line.
+        QTest::newRow("U+FDD0") << QString::fromUtf8("\uFDD0Sleep") << QStringLiteral("Sleep");
+        QTest::newRow("U+FDD1") << QString::fromUtf8("Sleep\uFDD1") << QStringLiteral("Sleep");
+        QTest::newRow("U+FDD0 U+FDD1") << QString::fromUtf8("\uFDD0\uFDD1Sleep") << QStringLiteral("Sleep");
         QTest::newRow("U+FDD1 U+FDD0") << QString::fromUtf8("Sleep \uFDD1\uFDD0better")
-                                       << QStringLiteral("Sleep ") + joiner + joiner + QStringLiteral("better");
+                                       << QStringLiteral("Sleep better");
+        QTest::newRow("U+FFFE U+FFFF U+1FFFE U+FDEF")
+            << QString::fromUtf8("An\uFFFEa \uFFFF\U0001FFFECruz\uFDEF") << QStringLiteral("Ana Cruz");
+        QTest::newRow("a word joiner") << QString::fromUtf8("Ana\u2060Cruz") << QStringLiteral("AnaCruz");
+        QTest::newRow("a noncharacter between blanks leaves one blank")
+            << QString::fromUtf8("Ana \uFFFE Cruz") << QStringLiteral("Ana Cruz");
+        // Half a surrogate pair is the replacement character; a whole pair
+        // stays.
+        QTest::newRow("a lone high surrogate") << QStringLiteral("Ubo") + QChar(0xD800) + QStringLiteral(" ug sip-on")
+                                               << QString::fromUtf8("Ubo\uFFFD ug sip-on");
+        QTest::newRow("a lone low surrogate at the end")
+            << QStringLiteral("Ubo") + QChar(0xDC00) << QString::fromUtf8("Ubo\uFFFD");
+        QTest::newRow("two high surrogates before a low one")
+            << QStringLiteral("a") + QChar(0xD83D) + QChar(0xD83D) + QChar(0xDE0A)
+            << QString::fromUtf8("a\uFFFD\U0001F60A");
+        // A letter keeps three marks.
+        QTest::newRow("ten stacked marks") << QStringLiteral("Ze") + QString(QChar(0x0301)).repeated(10) + "d"
+                                           << QStringLiteral("Ze") + QString(QChar(0x0301)).repeated(3) + "d";
+        QTest::newRow("two marks stay") << QString::fromUtf8("Nguye\u0302\u0303n")
+                                        << QString::fromUtf8("Nguye\u0302\u0303n");
+        // A value that shows nothing is no value.
+        for (const char *invisible : {"\u200B", "\u2060", "\u2800", "\u3164", "\u115F", "\uFEFF", "\u200E",
+                                      "\u00A0\u3000", "\u034F\uFE0F", "\u2800 \u3164 \u200B"})
+            QTest::addRow("only %s", QString::fromUtf8(invisible).toUtf8().toPercentEncoding().constData())
+                << QString::fromUtf8(invisible) << QString();
+        QTest::newRow("only blanks") << QStringLiteral("   ") << QString();
+        // Direction marks are the client's and stay.
+        QTest::newRow("an override stays")
+            << QString::fromUtf8("\u202EMaria Lourdes") << QString::fromUtf8("\u202EMaria Lourdes");
         QTest::newRow("a control between blanks leaves one blank")
             << QStringLiteral("Tired after lunch \u0007 Stiff knees")
             << QStringLiteral("Tired after lunch Stiff knees");
@@ -78,6 +108,9 @@ private Q_SLOTS:
             << QStringLiteral("Sleep.\nDiet.");
         QTest::newRow("a line of frame characters")
             << QString::fromUtf8("Sleep.\n\uFDD0\uFDD1\nDiet.") << QStringLiteral("Sleep.\nDiet.");
+        QTest::newRow("a line of invisible characters")
+            << QString::fromUtf8("Sleep.\n\u200B\u2800\nDiet.") << QStringLiteral("Sleep.\nDiet.");
+        QTest::newRow("only invisible lines") << QString::fromUtf8("\u3164\n\u200B") << QString();
         QTest::newRow("CR LF lines") << QStringLiteral("Sleep.\r\nDiet.\r\n") << QStringLiteral("Sleep.\nDiet.\n");
         QTest::newRow("a CR-only break inside a line")
             << QStringLiteral("Walk 20 min\rDrink water\nSleep") << QStringLiteral("Walk 20 min Drink water\nSleep");
@@ -100,9 +133,53 @@ private Q_SLOTS:
         QCOMPARE(shown.value("name").toString(), QStringLiteral("Lucia Bernal"));
         QCOMPARE(shown.value("age").toInt(), 44);
         QCOMPARE(shown.value("conditions").toArray(), (QJsonArray{QStringLiteral("Asthma"), true}));
-        QCOMPARE(shown.value("voice").toObject().value("goal").toString(), QString::fromUtf8("\u2060Walk"));
+        QCOMPARE(shown.value("voice").toObject().value("goal").toString(), QStringLiteral("Walk"));
         const QJsonObject ordinary{{"name", "Ana Cruz"}, {"concerns", "Sleep.\nDiet."}};
         QCOMPARE(shownClientStrings(ordinary).toObject(), ordinary);
+    }
+
+    void aValueThatCouldTurnTheTextAroundItIsSetApart_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("isolated");
+        const QString open = QString::fromUtf8("\u200E\u2068");
+        const QString close = QString::fromUtf8("\u2069");
+        QTest::newRow("a left-to-right name") << QStringLiteral("Ana Cruz") << QStringLiteral("Ana Cruz");
+        QTest::newRow("an accent and a figure") << QString::fromUtf8("Peña 150/95") << QString::fromUtf8("Peña 150/95");
+        QTest::newRow("Arabic") << QString::fromUtf8("ضغط الدم") << open + QString::fromUtf8("ضغط الدم") + close;
+        QTest::newRow("Hebrew") << QString::fromUtf8("סוכרת") << open + QString::fromUtf8("סוכרת") + close;
+        QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("١٦٠") << open + QString::fromUtf8("١٦٠") + close;
+        QTest::newRow("a right-to-left mark at the end")
+            << QString::fromUtf8("Maria\u200F") << open + QString::fromUtf8("Maria\u200F") + close;
+        // What the value opens is closed inside its own isolate.
+        QTest::newRow("an open override")
+            << QString::fromUtf8("\u202EMaria") << open + QString::fromUtf8("\u202EMaria\u202C") + close;
+        QTest::newRow("an open embedding and isolate")
+            << QString::fromUtf8("\u202Bab\u2067cd")
+            << open + QString::fromUtf8("\u202Bab\u2067cd\u2069\u202C") + close;
+        QTest::newRow("a closed override")
+            << QString::fromUtf8("\u202Eab\u202C c") << open + QString::fromUtf8("\u202Eab\u202C c") + close;
+        // An isolate end the value did not open would end its own isolate.
+        QTest::newRow("a stray isolate end")
+            << QString::fromUtf8("ab\u2069\u202Ecd") << open + QString::fromUtf8("ab\u202Ecd\u202C") + close;
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void aValueThatCouldTurnTheTextAroundItIsSetApart()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, isolated);
+        QCOMPARE(isolatedClientLine(shown), isolated);
+        // Over several lines, each line on its own.
+        QCOMPARE(isolatedClientText(shown + QLatin1Char('\n') + shown), isolated + QLatin1Char('\n') + isolated);
+    }
+
+    void aCutSetApartValueIsClosedBeforeWhatFollows()
+    {
+        const QString isolated = isolatedClientLine(QString::fromUtf8("\u202Eضغط الدم"));
+        QCOMPARE(closedClientDirection(isolated.left(6)), isolated.left(6) + QString::fromUtf8("\u202C\u2069"));
+        QCOMPARE(closedClientDirection(isolated), isolated);
+        QCOMPARE(closedClientDirection(QStringLiteral("Ana Cruz")), QStringLiteral("Ana Cruz"));
     }
 };
 

@@ -15,17 +15,26 @@
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
 
+#include "consultation/ConsultationPagePainter.h"
 #include "consultation/ConsultationReportPdf.h"
+#include "consultation/core/CollectJsonStrings.h"
 #include "consultation/core/ConsultationSummaryText.h"
 #include "engine/IntakeWellnessEngine.h"
 #include "knowledge/SummaryHeading.h"
+#include "platform/ShownClientText.h"
 #include "report/BodyReportSummary.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportPrinting.h"
 #include "results/ResultWorkspaceDialog.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
 
 using namespace vornexa::test;
 
@@ -73,10 +82,151 @@ QString nameOf(const QJsonObject &client)
     return client.value(QStringLiteral("name")).toString();
 }
 
-// What a reader reads of a shown value: the invisible joiner is not read.
-QString readable(QString text)
+// What a reader reads of a shown value, letter by letter: a reader of the
+// page sets a stack of marks apart from its letter, so the marks and the
+// blanks are not compared.
+QString readable(const QString &text)
 {
-    return text.remove(QChar(0x2060));
+    QString letters;
+    for (const QChar c : text) {
+        if (!c.isSpace() && c.category() != QChar::Mark_NonSpacing)
+            letters += c;
+    }
+    return letters;
+}
+
+// A scan of a client with the directions table's session reference.
+QJsonObject directionScanOf(const QJsonObject &client)
+{
+    QJsonObject record = scanOf(client);
+    record.insert(QStringLiteral("session_id"), QString::fromLatin1(kDirectionSessionId));
+    return record;
+}
+
+// The text's lines with their runs of blanks as one blank, so that a
+// reader's spacing does not count.
+QStringList readLines(const QString &text)
+{
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        lines << line.simplified();
+    return lines;
+}
+
+// True when a line of the text starts with the words: the program's
+// label stands where it wrote it, first on its line.
+bool aLineStartsWith(const QStringList &lines, const QString &words)
+{
+    return std::any_of(lines.cbegin(), lines.cend(), [&words](const QString &line) { return line.startsWith(words); });
+}
+
+bool aLineHolds(const QStringList &lines, const QString &words)
+{
+    return std::any_of(lines.cbegin(), lines.cend(), [&words](const QString &line) { return line.contains(words); });
+}
+
+// No page printed as its own markup.
+bool holdsMarkup(const QString &text)
+{
+    return text.contains(QLatin1String("<!doctype"), Qt::CaseInsensitive)
+           || text.contains(QLatin1String("</body>"), Qt::CaseInsensitive)
+           || text.contains(QLatin1String("<html"), Qt::CaseInsensitive);
+}
+
+// Where each piece of a line is drawn: the pieces, found in this order in
+// the text, must lie one after the other from left to right (no value
+// beside them moved them), and each piece the program wrote must read from
+// left to right. The layout is the one the outputs draw with: a block of a
+// page, or a label's text in its font.
+struct Piece
+{
+    QString text;
+    bool programs; // the program's words, which read from left to right
+};
+
+bool piecesInOrder(const QTextLayout &layout, const QString &text, const QVector<Piece> &pieces, QString *why)
+{
+    int from = 0;
+    qreal previousRight = -1e9;
+    for (const Piece &piece : pieces) {
+        const int at = text.indexOf(piece.text, from);
+        if (at < 0) {
+            *why = QStringLiteral("no \"%1\" in \"%2\"").arg(piece.text, text);
+            return false;
+        }
+        from = at + piece.text.size();
+        const QTextLine line = layout.lineForTextPosition(at);
+        if (!line.isValid() || layout.lineForTextPosition(from - 1).lineNumber() != line.lineNumber()) {
+            *why = QStringLiteral("\"%1\" is not on one line").arg(piece.text);
+            return false;
+        }
+        qreal left = 1e9;
+        qreal right = -1e9;
+        for (int i = at; i <= from; ++i) {
+            left = qMin(left, line.cursorToX(i));
+            right = qMax(right, line.cursorToX(i));
+        }
+        if (piece.programs && line.cursorToX(from) <= line.cursorToX(at)) {
+            *why = QStringLiteral("\"%1\" reads from right to left").arg(piece.text);
+            return false;
+        }
+        if (left < previousRight - 0.5) {
+            *why = QStringLiteral("\"%1\" stands left of what comes before it").arg(piece.text);
+            return false;
+        }
+        previousRight = right;
+    }
+    return true;
+}
+
+// A label's pieces in order, as its font lays out its text.
+bool labelPiecesInOrder(const QLabel *label, const QVector<Piece> &pieces, QString *why)
+{
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option;
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(1e6);
+    layout.endLayout();
+    return piecesInOrder(layout, label->text(), pieces, why);
+}
+
+// The pieces of the page's block that starts with the label, as the page
+// lays it out.
+bool blockPiecesInOrder(const QString &page, const QVector<Piece> &pieces, QString *why)
+{
+    QTextDocument document;
+    document.setHtml(page);
+    document.setTextWidth(700);
+    document.documentLayout(); // lays the blocks out
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.text().startsWith(pieces.first().text))
+            return piecesInOrder(*block.layout(), block.text(), pieces, why);
+    }
+    *why = QStringLiteral("no block starts with \"%1\"").arg(pieces.first().text);
+    return false;
+}
+
+// True when one of the client's strings holds a right-to-left letter: a
+// reader of the page's text (pdftotext) then orders the line itself, so
+// the line is checked as laid out instead.
+bool holdsRightToLeftLetters(const QJsonObject &client)
+{
+    for (const QString &text : collectJsonStrings(client)) {
+        for (const QChar c : text) {
+            if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The client's list entries and one-line values as the outputs show them.
+QString shownEntry(const QJsonValue &value)
+{
+    return shownClientLine(value.toString());
 }
 
 } // namespace
@@ -95,6 +245,11 @@ private Q_SLOTS:
     void theSummariesAndTheirReceiptsShowTheTypedValueAsShown();
     void theWorkspaceLabelsShowTheTypedValueAsShown_data() { addRows(); }
     void theWorkspaceLabelsShowTheTypedValueAsShown();
+    void theProgramsWordsReadInTheirOrderBesideATypedDirection_data();
+    void theProgramsWordsReadInTheirOrderBesideATypedDirection();
+    void aPageWithHalfASurrogatePairIsThePageComposed_data();
+    void aPageWithHalfASurrogatePairIsThePageComposed();
+    void aNameThatShowsNothingIsNoName();
 
 private:
     static void addRows()
@@ -243,14 +398,211 @@ void TypedCharactersTest::theWorkspaceLabelsShowTheTypedValueAsShown()
         QVERIFY2(!holdsControl(text), qPrintable(text));
         QVERIFY2(!text.contains(QChar(0xFDD0)) && !text.contains(QChar(0xFDD1)), qPrintable(text));
         QCOMPARE(text, shownLabels.at(i)->text());
-        if (readable(text).contains(goalWords) || typedLabels.at(i) == title) {
+        if ((!goalWords.isEmpty() && readable(text).contains(goalWords)) || typedLabels.at(i) == title) {
             ++withGoal;
             typedLabels.at(i)->resize(600, typedLabels.at(i)->heightForWidth(600));
             shownLabels.at(i)->resize(600, shownLabels.at(i)->heightForWidth(600));
             QCOMPARE(typedLabels.at(i)->grab().toImage(), shownLabels.at(i)->grab().toImage());
         }
     }
-    QVERIFY(withGoal >= 2);
+    // The title, and the goal's cards when there is a goal.
+    QVERIFY(withGoal >= (goalWords.isEmpty() ? 1 : 2));
+}
+
+void TypedCharactersTest::theProgramsWordsReadInTheirOrderBesideATypedDirection_data()
+{
+    QTest::addColumn<QJsonObject>("client");
+    for (const DirectionIntake &intake : directionIntakes())
+        QTest::newRow(intake.name) << intake.client;
+}
+
+void TypedCharactersTest::theProgramsWordsReadInTheirOrderBesideATypedDirection()
+{
+    QFETCH(QJsonObject, client);
+    const QJsonObject scan = directionScanOf(client);
+    const QString session = QString::fromLatin1(kDirectionSessionId);
+    const QString name = shownEntry(client.value(QStringLiteral("name")));
+    const QJsonArray conditions = client.value(QStringLiteral("conditions")).toArray();
+    const bool rightToLeft = holdsRightToLeftLetters(client);
+    QString why;
+
+    // The four-page document, as drawn and as a reader reads it.
+    for (const char *language : {"en", "tl"}) {
+        const QString path = m_folder.filePath(QStringLiteral("direction-%1.pdf").arg(language));
+        const ConsultationReportResult result = createConsultationPdf(scan, path, QString::fromLatin1(language));
+        QVERIFY2(result.ok, qPrintable(result.statusMessage));
+        QCOMPARE(pdfPageRenders(path).size(), 4);
+        for (int page = 1; page <= 4; ++page) {
+            const QString text = pdfText(path, page, page);
+            const QStringList lines = readLines(text);
+            QVERIFY2(!holdsMarkup(text), qPrintable(text));
+            QVERIFY2(aLineHolds(lines, pageFooterText(page, 4, QString::fromLatin1(language))), qPrintable(text));
+            // The footer: the session reference whole after the name.
+            if (!rightToLeft)
+                QVERIFY2(aLineHolds(lines, QStringLiteral("| ") + session), qPrintable(text));
+        }
+        // The footer as the painter lays it out.
+        QTextLayout footer(result.footerTitle, QFont(chooseReportFontFamily(), 8));
+        footer.beginLayout();
+        footer.createLine().setLineWidth(1e6);
+        footer.endLayout();
+        QVERIFY2(piecesInOrder(footer, result.footerTitle, {{name, false}, {"|", true}, {session, true}}, &why),
+                 qPrintable(why));
+        if (QLatin1String(language) != QLatin1String("en"))
+            continue;
+        const QStringList lines = readLines(pdfText(path, 1, 1));
+        QVERIFY2(aLineStartsWith(lines, QStringLiteral("Age / sex: 44 / Female |")), qPrintable(lines.join('\n')));
+        QVERIFY2(aLineStartsWith(lines, QStringLiteral("Session: ") + session), qPrintable(lines.join('\n')));
+        for (const char *label : {"Reported conditions:", "Medicines / supplements:", "Allergies:",
+                                  "Recorded blood pressure:", "Pregnancy / breastfeeding:"})
+            QVERIFY2(aLineStartsWith(lines, QString::fromUtf8(label)), qPrintable(lines.join('\n')));
+        // Each list entry is a run of its own: the separators stand between
+        // the entries, the supplements after the medicines.
+        QVector<Piece> conditionPieces{{QStringLiteral("Reported conditions:"), true}};
+        for (int i = 0; i < conditions.size(); ++i) {
+            if (i > 0)
+                conditionPieces.append({QStringLiteral(";"), true});
+            conditionPieces.append({shownEntry(conditions.at(i)), false});
+        }
+        QVERIFY2(blockPiecesInOrder(result.pages.at(0), conditionPieces, &why), qPrintable(why));
+        QVERIFY2(blockPiecesInOrder(result.pages.at(0),
+                                    {{QStringLiteral("Medicines / supplements:"), true},
+                                     {shownEntry(client.value(QStringLiteral("medications"))), false},
+                                     {QStringLiteral("/"), true},
+                                     {QStringLiteral("None"), false}},
+                                    &why),
+                 qPrintable(why));
+        QVERIFY2(blockPiecesInOrder(result.pages.at(0),
+                                    {{QStringLiteral("Age / sex:"), true},
+                                     {QStringLiteral("44"), true},
+                                     {QStringLiteral("Female"), true},
+                                     {QStringLiteral("01 Mar 2026"), true}},
+                                    &why),
+                 qPrintable(why));
+    }
+
+    // The complete report and its overview: every banner reads as written.
+    const QString report = m_folder.filePath(QStringLiteral("direction-complete.pdf"));
+    QString error;
+    QVERIFY2(exportReportPdf(scan, report, &error, 0), qPrintable(error));
+    const QString reportText = pdfText(report);
+    QVERIFY(!holdsMarkup(reportText));
+    const QStringList reportLines = readLines(reportText);
+    // (A reader orders a line with right-to-left letters itself: the name
+    // may come out after the bar before the age.)
+    const QString banner = rightToLeft ? QStringLiteral("Age 44 | Female") : QStringLiteral("| Age 44 | Female");
+    const int banners = int(std::count_if(reportLines.cbegin(), reportLines.cend(),
+                                          [&banner](const QString &line) { return line.contains(banner); }));
+    QCOMPARE(banners, 48);
+    QVERIFY2(aLineStartsWith(reportLines, QStringLiteral("Recorded ")), qPrintable(reportText));
+
+    // The summaries' receipts as drawn.
+    const QString summaries[] = {
+        buildConsultationSummaryText(scan),
+        composeConsultationSummaryText(scan, scan.value(QStringLiteral("wellness_consultation")).toObject(), false,
+                                       QStringLiteral("en")),
+        composeConsultationSummaryText(scan, scan.value(QStringLiteral("wellness_consultation")).toObject(), true,
+                                       QStringLiteral("cb"))};
+    for (const QString &summary : summaries) {
+        const QString path = m_folder.filePath(QStringLiteral("direction-receipt.pdf"));
+        const ReceiptJobResult receipt = saveReceiptPdf58(summary, path);
+        QVERIFY2(receipt.ok, qPrintable(receipt.message + QLatin1Char(' ') + receipt.detail));
+        const QString text = pdfText(path);
+        QVERIFY(!holdsMarkup(text));
+        // The reference after its label, in its order, where the summary
+        // names it; the age and sex as written.
+        const QString whole = readLines(text).join(QLatin1Char(' '));
+        if (plainSummaryText(summary).contains(QLatin1String("Session ref: ")))
+            QVERIFY2(whole.contains(QStringLiteral("Session ref: ") + session.left(12)), qPrintable(text));
+        QVERIFY2(whole.contains(QStringLiteral("44 / Female")), qPrintable(text));
+    }
+
+    // The workspace: the title and the client's context lines.
+    RecordingContext workstation;
+    const std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(contextFor(scan, &workstation));
+    QVERIFY(dialog);
+    dialog->resize(1280, 900);
+    dialog->ensureAllSections();
+    auto *title = dialog->findChild<QLabel *>(QStringLiteral("vornResultTitle"));
+    QVERIFY(title);
+    QVERIFY2(labelPiecesInOrder(title, {{QStringLiteral("Scan report for"), true}, {name, false}}, &why),
+             qPrintable(why));
+    int contextLines = 0;
+    for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (label->text().contains(QLatin1String("Age 44"))) {
+            ++contextLines;
+            QVERIFY2(labelPiecesInOrder(label,
+                                        {{name, false},
+                                         {QStringLiteral("Age 44"), true},
+                                         {QStringLiteral("Female"), true},
+                                         {QStringLiteral("cm"), true},
+                                         {QStringLiteral("kg"), true}},
+                                        &why),
+                     qPrintable(why));
+        }
+        if (label->text().startsWith(QLatin1String("Concern:"))) {
+            ++contextLines;
+            QVERIFY2(labelPiecesInOrder(label, {{QStringLiteral("Concern:"), true}}, &why), qPrintable(why));
+            QVector<Piece> background{{QStringLiteral("Reported background:"), true}};
+            for (int i = 0; i < conditions.size(); ++i) {
+                if (i > 0)
+                    background.append({QStringLiteral(","), true});
+                background.append({shownEntry(conditions.at(i)), false});
+            }
+            QVERIFY2(labelPiecesInOrder(label, background, &why), qPrintable(why));
+        }
+    }
+    QCOMPARE(contextLines, 2);
+}
+
+void TypedCharactersTest::aPageWithHalfASurrogatePairIsThePageComposed_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QJsonObject>("client");
+    const QString half(QChar(0xD800));
+    const QJsonObject inName = clientWordsBase(QStringLiteral("Maria") + half + QStringLiteral(" Santos"));
+    const QJsonObject inConcern =
+        withAnswers(clientWordsBase(QStringLiteral("Maria Santos")),
+                    {{QStringLiteral("concerns"), QStringLiteral("Ubo") + half + QStringLiteral(" ug sip-on")}});
+    for (const char *language : {"en", "tl", "cb"}) {
+        QTest::addRow("%s in the name", language) << QString::fromLatin1(language) << inName;
+        QTest::addRow("%s in a concern", language) << QString::fromLatin1(language) << inConcern;
+    }
+}
+
+void TypedCharactersTest::aPageWithHalfASurrogatePairIsThePageComposed()
+{
+    QFETCH(QString, language);
+    QFETCH(QJsonObject, client);
+    const QString path = m_folder.filePath(QStringLiteral("half-pair.pdf"));
+    const ConsultationReportResult result = createConsultationPdf(scanOf(client), path, language);
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    QCOMPARE(pdfPageRenders(path).size(), 4);
+    const QString text = pdfText(path);
+    QVERIFY2(!holdsMarkup(text), qPrintable(text.left(400)));
+    // The half pair reads as the replacement character.
+    QVERIFY2(text.contains(QString::fromUtf8("Maria\uFFFD Santos")) || text.contains(QString::fromUtf8("Ubo\uFFFD ug")),
+             qPrintable(text));
+    // So do the tools' summaries.
+    const QString summary = plainSummaryText(composeConsultationSummaryText(
+        scanOf(client), scanOf(client).value(QStringLiteral("wellness_consultation")).toObject(), true, language));
+    QVERIFY(!summary.contains(QChar(0xD800)));
+    QVERIFY(summary.contains(QChar(QChar::ReplacementCharacter)));
+}
+
+void TypedCharactersTest::aNameThatShowsNothingIsNoName()
+{
+    for (const char *name : {"", "   ", "\u200B\u2060\uFEFF", "\u2800\u3164\u115F", "\uFFFE\u200E"}) {
+        const QJsonObject client = clientWordsBase(QString::fromUtf8(name));
+        const IntakeEngineResult engine = buildIntakeWellnessReport(client);
+        QVERIFY(!engine.ok);
+        QCOMPARE(engine.message, QStringLiteral("A client intake record is required."));
+        const QString path = m_folder.filePath(QStringLiteral("no-name.pdf"));
+        const ConsultationReportResult result = createConsultationPdf(scanOf(client), path, QStringLiteral("en"));
+        QVERIFY(!result.ok);
+        QCOMPARE(result.statusMessage, QStringLiteral("A client intake record is required."));
+        QVERIFY(!QFile::exists(path));
+    }
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TypedCharactersTest)

@@ -180,9 +180,13 @@ inline void addCharacterLanguageRows()
 // character (U+0019-U+001F, BEL, ESC) drawn nowhere with the letters around
 // it as typed, a typed line or paragraph break (CR, NEL, VT, FF, U+2028,
 // U+2029) one blank between the words, the layout's frame characters
-// U+FDD0/U+FDD1 (alone and in pairs) the invisible U+2060, and lines that
-// held only a control character no lines at all. "typed" is the intake as
-// stored; "shown" the intake of a client who typed what the outputs show.
+// U+FDD0/U+FDD1 (alone and in pairs), the other noncharacters (U+FFFE,
+// U+FFFF, U+1FFFE) and the word joiner drawn nowhere, half a surrogate pair
+// the replacement character U+FFFD, ten marks stacked on a letter three,
+// answers of only invisible or blank-looking characters no answers, and
+// lines that held only a control character no lines at all. "typed" is the
+// intake as stored; "shown" the intake of a client who typed what the
+// outputs show.
 struct TypedCharacterIntake
 {
     QString name;
@@ -192,6 +196,7 @@ struct TypedCharacterIntake
 
 inline QVector<TypedCharacterIntake> typedCharacterIntakes()
 {
+    constexpr int kShownMarks = 3; // marks the outputs keep on one letter
     struct Answers
     {
         QString name;
@@ -230,13 +235,22 @@ inline QVector<TypedCharacterIntake> typedCharacterIntakes()
                     QString(QChar(brk)), QStringLiteral(" "), betweenWords);
     const QChar open(0xFDD0);
     const QChar close(0xFDD1);
-    const QChar joiner(0x2060);
-    rows << row(QStringLiteral("U+FDD0 before words"), QString(open), QString(joiner), beforeWords)
-         << row(QStringLiteral("U+FDD1 before words"), QString(close), QString(joiner), beforeWords)
-         << row(QStringLiteral("U+FDD0 U+FDD1 before words"), QString(open) + close, QString(joiner) + joiner,
-                beforeWords)
-         << row(QStringLiteral("U+FDD1 U+FDD0 before words"), QString(close) + open, QString(joiner) + joiner,
-                beforeWords);
+    rows << row(QStringLiteral("U+FDD0 before words"), QString(open), QString(), beforeWords)
+         << row(QStringLiteral("U+FDD1 before words"), QString(close), QString(), beforeWords)
+         << row(QStringLiteral("U+FDD0 U+FDD1 before words"), QString(open) + close, QString(), beforeWords)
+         << row(QStringLiteral("U+FDD1 U+FDD0 before words"), QString(close) + open, QString(), beforeWords)
+         << row(QStringLiteral("U+FFFE U+FFFF U+1FFFE inside words"), QString::fromUtf8("\uFFFE\uFFFF\U0001FFFE"),
+                QString(), insideWords)
+         << row(QStringLiteral("U+2060 inside words"), QString::fromUtf8("\u2060"), QString(), insideWords)
+         << row(QStringLiteral("half a surrogate pair inside words"), QString(QChar(0xD800)),
+                QString::fromUtf8("\uFFFD"), insideWords)
+         << row(QStringLiteral("ten stacked marks inside words"), QString(QChar(0x0301)).repeated(10),
+                QString(QChar(0x0301)).repeated(kShownMarks), insideWords);
+    // Answers that show nothing print as answers left blank.
+    rows << TypedCharacterIntake{
+        QStringLiteral("answers of only invisible characters"),
+        intake({QStringLiteral("Lucia Bernal"), QString::fromUtf8("\u2800\u3164"), QString::fromUtf8("\u200B\u115F")}),
+        intake({QStringLiteral("Lucia Bernal"), QString(), QString()})};
     // Six lines of one control character each between two answer lines.
     const QString sixLines = QStringLiteral("\n\u0007\n\u001B\n\u0019\n\u001C\n\u001E\n\u001F\n");
     rows << TypedCharacterIntake{
@@ -247,6 +261,56 @@ inline QVector<TypedCharacterIntake> typedCharacterIntakes()
         intake({QStringLiteral("Lucia Bernal"), QStringLiteral("Tired after lunch\nStiff knees"),
                 QStringLiteral("Walk daily\nDrink water")})};
     return rows;
+}
+
+// Clients whose words carry a direction of their own: a name that starts
+// with a right-to-left override (U+202E) or embedding (U+202B) or ends
+// with a right-to-left mark (U+200F), an override inside one answer of a
+// list, Arabic and Hebrew answers and a Hebrew name. Each value keeps its
+// own direction; the program's words around it (the labels, the
+// separators, the age and sex, the session reference) read in their own
+// order on every output. Age, sex and session are the same for every row.
+struct DirectionIntake
+{
+    const char *name;
+    QJsonObject client;
+};
+
+constexpr char kDirectionSessionId[] = "55a9c0e44d18b7a2c9f3";
+
+inline QVector<DirectionIntake> directionIntakes()
+{
+    const auto intake = [](const QString &name, const QJsonObject &answers) {
+        return withAnswers(clientWordsBase(name), answers);
+    };
+    const QString santos = QStringLiteral("Maria Lourdes Santos");
+    const QJsonObject lists{
+        {QStringLiteral("medications"), QStringLiteral("Amlodipine 5 mg")},
+        {QStringLiteral("supplements"), QStringLiteral("None")},
+        {QStringLiteral("conditions"),
+         QJsonArray{QStringLiteral("Hypertension"), QStringLiteral("Gout"), QStringLiteral("Asthma")}},
+        {QStringLiteral("concerns"), QStringLiteral("Sleep badly")},
+        {QStringLiteral("wellness_goals"), QStringLiteral("Walk daily")}};
+    return {
+        {"a name starting with U+202E", intake(QString::fromUtf8("\u202E") + santos, lists)},
+        {"a name starting with U+202B", intake(QString::fromUtf8("\u202B") + santos, lists)},
+        {"a name ending in U+200F", intake(santos + QString::fromUtf8("\u200F"), lists)},
+        {"an override in one answer of each list",
+         intake(santos, {{QStringLiteral("medications"), QString::fromUtf8("Amlodipine 5 mg\u202E twice daily")},
+                         {QStringLiteral("supplements"), QStringLiteral("None")},
+                         {QStringLiteral("conditions"), QJsonArray{QString::fromUtf8("\u202EHypertension"),
+                                                                   QStringLiteral("Gout"), QStringLiteral("Asthma")}},
+                         {QStringLiteral("concerns"), QString::fromUtf8("\u202ESleep badly")},
+                         {QStringLiteral("wellness_goals"), QStringLiteral("Walk daily")}})},
+        {"Arabic and Hebrew answers",
+         intake(santos, {{QStringLiteral("medications"), QString::fromUtf8("أملوديبين 5 mg")},
+                         {QStringLiteral("supplements"), QStringLiteral("None")},
+                         {QStringLiteral("conditions"),
+                          QJsonArray{QString::fromUtf8("ضغط الدم 150/95"), QString::fromUtf8("סוכרת type 2")}},
+                         {QStringLiteral("concerns"), QString::fromUtf8("ضغط الدم")},
+                         {QStringLiteral("wellness_goals"), QString::fromUtf8("ללכת כל יום")}})},
+        {"a Hebrew name", intake(QString::fromUtf8("מריה סנטוס"), lists)},
+    };
 }
 
 } // namespace vornexa::test

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 void collectInto(const QJsonValue &value, QStringList &out)
@@ -84,6 +86,19 @@ QStringList collectClientTextForms(const QJsonObject &client)
     for (const QString &form : typed) {
         add(shownClientLine(form));
         add(shownClientLine(form).simplified());
+        // And set apart, as the outputs set it into their lines.
+        add(isolatedClientLine(shownClientLine(form)));
+        add(isolatedClientText(shownClientText(form)));
     }
+    // A form with a noncharacter in it (the documents' client-value marks
+    // among them) is shown nowhere as typed: only its shown form reaches a
+    // text, and the typed one would read the document's own marks around
+    // the shown one as the client's.
+    forms.erase(std::remove_if(forms.begin(), forms.end(),
+                               [](const QString &form) {
+                                   return std::any_of(form.cbegin(), form.cend(),
+                                                      [](QChar c) { return QChar::isNonCharacter(c.unicode()); });
+                               }),
+                forms.end());
     return forms;
 }

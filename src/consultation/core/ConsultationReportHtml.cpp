@@ -87,11 +87,12 @@ QString withPlainDashes(QString text)
 // Large enough that no text is cut.
 constexpr int kWhole = std::numeric_limits<int>::max();
 
-// A client's value as printed, marked so that the page's translation keeps
-// it; the fixed "Not recorded" text for a blank answer is the program's.
+// A client's value as printed, set apart from the program's words around
+// it and marked so that the page's translation keeps it; the fixed "Not
+// recorded" text for a blank answer is the program's.
 QString clientValue(const QString &printed)
 {
-    return printed == QString::fromUtf8(kNotRecordedClarify) ? printed : markClientText(printed);
+    return printed == QString::fromUtf8(kNotRecordedClarify) ? printed : markClientText(isolatedClientText(printed));
 }
 
 // Every text of the table, in each of its languages.
@@ -142,7 +143,9 @@ ClientListText clientListText(const QJsonValue &value)
     ClientListText list;
     if (value.isArray()) {
         for (const QJsonValue &element : value.toArray()) {
-            const QString entry = jsonScalarText(element).simplified();
+            // Each entry set apart on its own: one entry's direction never
+            // runs on into the next.
+            const QString entry = isolatedClientLine(jsonScalarText(element).simplified());
             if (entry.isEmpty())
                 continue;
             if (!list.text.isEmpty()) {
@@ -607,7 +610,8 @@ QString clampReportText(const QString &text, int max)
         --cut;
     if (cut < max / 2)
         cut = hardCut;
-    return simplified.left(starts.at(cut)) + QString::fromUtf8(kClampMark);
+    // A cut inside a client's set-apart value closes it before the mark.
+    return closedClientDirection(simplified.left(starts.at(cut))) + QString::fromUtf8(kClampMark);
 }
 
 QString jsonScalarText(const QJsonValue &value)
@@ -630,7 +634,7 @@ QString jsonClampedText(const QJsonValue &value, int max)
         for (const QJsonValue &element : value.toArray()) {
             const QString text = jsonScalarText(element);
             if (!text.trimmed().isEmpty())
-                parts << text;
+                parts << isolatedClientLine(text);
         }
         return clampReportText(parts.join(QStringLiteral("; ")), max);
     }

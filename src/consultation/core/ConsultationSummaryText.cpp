@@ -131,7 +131,7 @@ void appendClientLines(QStringList &lines, const QString &answer)
 {
     for (const QString &line : answer.split(QLatin1Char('\n'))) {
         if (!line.trimmed().isEmpty())
-            appendWrapped(lines, markClientText(line));
+            appendWrapped(lines, markClientText(isolatedClientLine(line)));
     }
 }
 
@@ -163,21 +163,22 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
     appendWrapped(
         lines,
         QString::fromUtf8("Client: ")
-            + markClientText(singleLineText(clampedClientText(
+            + markClientText(isolatedClientLine(singleLineText(clampedClientText(
                 shownClientLine(clientAnswerText(client.value(QStringLiteral("name")), QString::fromUtf8("Client"))),
-                K::kSlipNameBudget))));
-    appendWrapped(lines, QString::fromUtf8("Session ref: ")
-                             + leftCharacters(stringMember(record, "session_id", QString::fromUtf8(kSumNotRecorded)),
-                                              K::kSessionRefLength));
+                K::kSlipNameBudget)))));
+    appendWrapped(
+        lines, QString::fromUtf8("Session ref: ")
+                   + isolatedClientLine(leftCharacters(
+                       stringMember(record, "session_id", QString::fromUtf8(kSumNotRecorded)), K::kSessionRefLength)));
     appendWrapped(
         lines,
         QString::fromUtf8("Age / sex: ")
-            + markClientText(singleLineText(clampedClientText(
-                shownClientLine(clientAgeText(client.value(QStringLiteral("age")), QString())), K::kSlipAgeBudget)))
+            + markClientText(isolatedClientLine(singleLineText(clampedClientText(
+                shownClientLine(clientAgeText(client.value(QStringLiteral("age")), QString())), K::kSlipAgeBudget))))
             + QStringLiteral(" / ")
-            + markClientText(singleLineText(
+            + markClientText(isolatedClientLine(singleLineText(
                 clampedClientText(shownClientLine(clientAnswerText(client.value(QStringLiteral("gender")), QString())),
-                                  K::kSlipGenderBudget))));
+                                  K::kSlipGenderBudget)))));
     QString date = localDate(record.value(QStringLiteral("created_at")), "dd MMM yyyy  hh:mm AP");
     if (date.isEmpty())
         date = QString::fromUtf8(kSumNotRecorded);
@@ -189,7 +190,7 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
         const QString answer = shownClientText(clientAnswerText(value, QString()));
         if (answer.trimmed().isEmpty())
             return value.isString() ? QString() : QString::fromUtf8(fallback);
-        return markClientText(clampedClientText(answer, budget));
+        return markClientText(isolatedClientText(clampedClientText(answer, budget)));
     };
     appendSummarySection(
         lines, QString::fromUtf8("YOUR MAIN CONCERN"),
@@ -264,19 +265,19 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     lines << QString::fromUtf8(KnowledgeConstants::kSummaryTitle) << sep << QString::fromUtf8(kSumDateLabel) + date;
     lines << heading("CLIENT");
     const QJsonValue name = client.value(QStringLiteral("name"));
-    appendWrapped(lines,
-                  name.isString() ? markClientText(
-                      singleLineText(clampedClientText(shownClientLine(name.toString()), K::kSlipNameBudget)).toUpper())
-                                  : QString::fromUtf8(kSumNotRecorded).toUpper());
+    appendWrapped(
+        lines, name.isString() ? markClientText(isolatedClientLine(
+                   singleLineText(clampedClientText(shownClientLine(name.toString()), K::kSlipNameBudget)).toUpper()))
+                               : QString::fromUtf8(kSumNotRecorded).toUpper());
     lines << QString::fromUtf8("AGE/SEX: ")
-                 + markClientText(singleLineText(clampedClientText(
+                 + markClientText(isolatedClientLine(singleLineText(clampedClientText(
                      shownClientLine(clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(kExtDash))),
-                     K::kSlipAgeBudget)))
+                     K::kSlipAgeBudget))))
                  + QStringLiteral(" / ")
-                 + markClientText(
-                     wrap(clampedClientText(shownClientLine(clientAnswerText(client.value(QStringLiteral("gender")),
-                                                                             QString::fromUtf8(kExtDash))),
-                                            K::kSlipGenderBudget)));
+                 + markClientText(wrap(isolatedClientLine(
+                     clampedClientText(shownClientLine(clientAnswerText(client.value(QStringLiteral("gender")),
+                                                                        QString::fromUtf8(kExtDash))),
+                                       K::kSlipGenderBudget))));
     lines << sep;
 
     lines << heading("BMI SCREENING");
@@ -449,7 +450,7 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     // stays as typed whatever the sentence after it becomes.
     const QString followup = clientAnswerText(client.value(QStringLiteral("followup_preference")), QString()).trimmed();
     if (!followup.isEmpty() && review.startsWith(followup + QString::fromUtf8(" \u00b7 ")))
-        review = markClientText(followup) + review.mid(followup.size());
+        review = markClientText(isolatedClientLine(followup)) + review.mid(followup.size());
     appendWrapped(lines, review);
     lines << sep;
 
@@ -592,11 +593,34 @@ namespace {
 // The marks around a client's value, and the second half of a typed mark
 // written inside one (the escape before it stands for the character shown),
 // so the two halves count as one character and stay on one line.
+// A character that opens or closes a run of its own direction (an isolate,
+// an embedding, an override), or marks a direction: it takes no room.
+bool isDirectionMark(QChar c)
+{
+    switch (c.direction()) {
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI: return true;
+    default: return c.unicode() == 0x200E || c.unicode() == 0x200F || c.unicode() == 0x061C;
+    }
+}
+
+// The marks around a client's value, and the second half of a typed mark
+// written inside one (the escape before it stands for the character shown),
+// so the two halves count as one character and stay on one line. The
+// direction marks of a set-apart value take no room either.
 bool isMark(QChar c)
 {
     const char16_t u = c.unicode();
     return u == K::kClientMarkOpen || u == K::kClientMarkClose
-           || (u >= K::kClientMarkOpen + K::kClientMarkShift && u <= K::kClientMarkEscape + K::kClientMarkShift);
+           || (u >= K::kClientMarkOpen + K::kClientMarkShift && u <= K::kClientMarkEscape + K::kClientMarkShift)
+           || isDirectionMark(c);
 }
 
 // The word as measured: without the marks above, so a typed mark (its escape
@@ -645,19 +669,53 @@ QStringList cutWord(const QString &word, int limit)
 }
 
 // Each line closes the marks it opened and reopens them on the next line,
-// so a wrapped value is marked on every line it fills.
+// so a wrapped value is marked on every line it fills; so are the isolates,
+// embeddings and overrides of a set-apart value, so that each line is set
+// apart on its own and no line turns the next.
 QStringList balanceMarks(const QStringList &lines)
 {
     QStringList out;
     bool open = false;
+    QString directions; // the direction runs open, outermost first
     for (const QString &line : lines) {
-        QString balanced = open ? QChar(K::kClientMarkOpen) + line : line;
+        QString reopened = directions;
+        if (!directions.isEmpty())
+            reopened.prepend(QChar(0x200E)); // the line stays the program's left-to-right line
+        QString balanced = open ? QChar(K::kClientMarkOpen) + reopened + line : reopened + line;
         for (const QChar c : line) {
-            if (c.unicode() == K::kClientMarkOpen)
+            if (c.unicode() == K::kClientMarkOpen) {
                 open = true;
-            else if (c.unicode() == K::kClientMarkClose)
+                continue;
+            }
+            if (c.unicode() == K::kClientMarkClose) {
                 open = false;
+                continue;
+            }
+            switch (c.direction()) {
+            case QChar::DirLRE:
+            case QChar::DirLRO:
+            case QChar::DirRLE:
+            case QChar::DirRLO:
+            case QChar::DirLRI:
+            case QChar::DirRLI:
+            case QChar::DirFSI: directions += c; break;
+            case QChar::DirPDF:
+                if (!directions.isEmpty() && directions.back().direction() < QChar::DirLRI)
+                    directions.chop(1);
+                break;
+            case QChar::DirPDI:
+                while (!directions.isEmpty()) {
+                    const bool isolate = directions.back().direction() >= QChar::DirLRI;
+                    directions.chop(1);
+                    if (isolate)
+                        break;
+                }
+                break;
+            default: break;
+            }
         }
+        for (int i = directions.size() - 1; i >= 0; --i)
+            balanced += QChar(directions.at(i).direction() >= QChar::DirLRI ? 0x2069 : 0x202C);
         if (open)
             balanced += QChar(K::kClientMarkClose);
         balanced.remove(QString(QChar(K::kClientMarkOpen)) + QChar(K::kClientMarkClose));

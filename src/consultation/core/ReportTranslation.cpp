@@ -2,6 +2,7 @@
 
 #include "consultation/core/ConsultationCoreConstants.h"
 #include "consultation/core/ReportTextTable.h"
+#include "platform/TextCharacters.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -793,8 +794,9 @@ QString withoutMarksOutsideTerms(const QString &text, const QStringList &terms)
 
 } // namespace
 
-QString translateText(const QString &text, const QString &languageCode, const QStringList &protectedTerms, int depth)
+QString translateText(const QString &typed, const QString &languageCode, const QStringList &protectedTerms, int depth)
 {
+    const QString text = wholeCharacterText(typed);
     const QString code = normalizeReportLanguage(languageCode);
     if (code == QLatin1String(C::kLanguageEnglish))
         return withoutMarksOutsideTerms(text, protectedTerms);
@@ -885,10 +887,14 @@ QString translateHtmlTextRun(const QString &run, const QString &languageCode, co
     return translateText(htmlRunText(run), languageCode, protectedTerms, 0).toHtmlEscaped();
 }
 
-QString translateHtmlText(const QString &html, const QString &languageCode, const QStringList &protectedTerms)
+QString translateHtmlText(const QString &page, const QString &languageCode, const QStringList &protectedTerms)
 {
     if (normalizeReportLanguage(languageCode) == QLatin1String(C::kLanguageEnglish))
-        return html;
+        return page;
+    // The pattern search finds nothing in a text that holds half a
+    // surrogate pair: such a page would be translated as one run of text and
+    // print as its own markup.
+    const QString html = wholeCharacterText(page);
     static const QRegularExpression markup(QString::fromUtf8(C::kHtmlMarkupExpression),
                                            QRegularExpression::CaseInsensitiveOption);
     QString output;
