@@ -3,6 +3,7 @@
 #include "knowledge/AssessmentConstants.h"
 #include "knowledge/AssessmentFieldReading.h"
 #include "knowledge/EvidencePack.h"
+#include "platform/ShownClientText.h"
 
 #include <QHash>
 #include <QStringList>
@@ -50,10 +51,12 @@ QString panelFieldValue(const QJsonObject &intake, const QString &key)
     const QJsonValue value = intake.value(key);
     if (!value.isArray())
         return assessmentValueText(value);
+    // Each entry set apart on its own, so that one entry's direction never
+    // runs on into the next.
     QStringList texts;
     const QJsonArray array = value.toArray();
     for (const QJsonValue &element : array)
-        texts.append(assessmentValueText(element));
+        texts.append(isolatedClientLine(assessmentValueText(element)));
     return texts.join(QStringLiteral(", "));
 }
 

@@ -105,8 +105,8 @@ private Q_SLOTS:
     void extendedSummarySaysWhyThereIsNoBmi_data();
     void extendedSummarySaysWhyThereIsNoBmi();
     void aLongConcernIsClampedAsOnTheFourPageReport();
-    void typedMarkerCharactersShowAsInvisibleJoinersInEveryLanguage_data();
-    void typedMarkerCharactersShowAsInvisibleJoinersInEveryLanguage();
+    void typedMarkerCharactersAreDrawnNowhereInEveryLanguage_data();
+    void typedMarkerCharactersAreDrawnNowhereInEveryLanguage();
     void theToolPrintsTheTextAReaderReadsInEveryLanguage_data();
     void theToolPrintsTheTextAReaderReadsInEveryLanguage();
 };
@@ -425,7 +425,7 @@ void TestConsultationSummaryText::aLongConcernIsClampedAsOnTheFourPageReport()
     QVERIFY(extended.count(QLatin1Char('\n')) < 130);
 }
 
-void TestConsultationSummaryText::typedMarkerCharactersShowAsInvisibleJoinersInEveryLanguage_data()
+void TestConsultationSummaryText::typedMarkerCharactersAreDrawnNowhereInEveryLanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("extended");
@@ -436,7 +436,7 @@ void TestConsultationSummaryText::typedMarkerCharactersShowAsInvisibleJoinersInE
     }
 }
 
-void TestConsultationSummaryText::typedMarkerCharactersShowAsInvisibleJoinersInEveryLanguage()
+void TestConsultationSummaryText::typedMarkerCharactersAreDrawnNowhereInEveryLanguage()
 {
     QFETCH(QString, language);
     QFETCH(bool, extended);
@@ -453,11 +453,9 @@ void TestConsultationSummaryText::typedMarkerCharactersShowAsInvisibleJoinersInE
     const QJsonObject record{{"client", client}, {"session_id", "s-61"}, {"created_at", "2026-03-14T09:05:00Z"}};
     const QString text = plainSummaryText(composeConsultationSummaryText(record, engine.document, extended, language));
     const QString joined = QString(text).replace('\n', ' ');
-    // Shown as every output shows them: the invisible word joiner, which
-    // opens and closes no line of a layout; the letters as typed.
-    const auto shown = [](QString typed) {
-        return typed.replace(QChar(0xFDD0), QChar(0x2060)).replace(QChar(0xFDD1), QChar(0x2060));
-    };
+    // Shown as every output shows them: drawn nowhere, so that they open
+    // and close no line of a layout; the letters as typed.
+    const auto shown = [](QString typed) { return typed.remove(QChar(0xFDD0)).remove(QChar(0xFDD1)); };
     QVERIFY2(joined.contains(extended ? shown(name).toUpper() : shown(name)), qPrintable(text));
     for (const QString &typed : {concern, goal})
         QVERIFY2(text.split('\n').contains(shown(typed)), qPrintable(typed + "\n" + text));
@@ -557,7 +555,7 @@ void TestConsultationSummaryText::theClientsLinesPrintAsTypedAndTheProgramsWords
         const int heading = lines.indexOf(program(answer.heading));
         QVERIFY2(heading >= 0, qPrintable(program(answer.heading) + "\n" + text));
         QStringList typed;
-        // As shown: a typed U+FDD0/U+FDD1 is the invisible word joiner.
+        // As shown: a typed U+FDD0/U+FDD1 is drawn nowhere.
         for (const QString &line : shownClientText(client.value(answer.key).toString()).split('\n'))
             typed << plainSummaryText(wrapTextToWidth(line, 32)).split('\n');
         QStringList printed;

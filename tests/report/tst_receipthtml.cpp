@@ -12,6 +12,7 @@
 #include "consultation/core/ReportTranslation.h"
 #include "engine/IntakeWellnessEngine.h"
 #include "knowledge/SummaryHeading.h"
+#include "platform/ShownClientText.h"
 #include "report/BodyReportSummary.h"
 #include "report/ReceiptHtml.h"
 
@@ -502,13 +503,12 @@ void ReceiptHtmlTest::theClientsAnswersPrintAsTypedInEveryLanguage()
     text = text.simplified();
     // Each line as typed, a word too long for a 58 mm line whole again.
     for (const char *key : {"concerns", "wellness_goals"}) {
+        // A typed frame mark of the page's layout is drawn nowhere.
         QStringList lines;
-        for (const QString &line : client.value(QLatin1String(key)).toString().split(QLatin1Char('\n')))
+        for (const QString &line :
+             shownClientText(client.value(QLatin1String(key)).toString()).split(QLatin1Char('\n')))
             lines << line.simplified();
-        // A typed frame mark of the page's layout prints as a word joiner,
-        // which shows as it does: nothing.
-        QString typed = lines.join(QLatin1Char(' ')).toHtmlEscaped();
-        typed.replace(QChar(0xFDD0), QChar(0x2060)).replace(QChar(0xFDD1), QChar(0x2060));
+        const QString typed = lines.join(QLatin1Char(' ')).toHtmlEscaped();
         QVERIFY2(text.contains(typed), qPrintable(typed + QLatin1Char('\n') + text));
     }
     // The headings are the program's and follow the language.

@@ -22,6 +22,8 @@
 #include "engine/IntakeWellnessEngine.h"
 #include "knowledge/SummaryHeading.h"
 #include "platform/ShownClientText.h"
+#include "report/BodyReportDocument.h"
+#include "report/BodyReportModel.h"
 #include "report/BodyReportSummary.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportPrinting.h"
@@ -88,7 +90,7 @@ QString nameOf(const QJsonObject &client)
 QString readable(const QString &text)
 {
     QString letters;
-    for (const QChar c : text) {
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
         if (!c.isSpace() && c.category() != QChar::Mark_NonSpacing)
             letters += c;
     }
@@ -193,19 +195,26 @@ bool labelPiecesInOrder(const QLabel *label, const QVector<Piece> &pieces, QStri
     return piecesInOrder(layout, label->text(), pieces, why);
 }
 
-// The pieces of the page's block that starts with the label, as the page
-// lays it out.
+// The pieces of the first block of the page that holds them all in this
+// order, as the page lays the block out.
 bool blockPiecesInOrder(const QString &page, const QVector<Piece> &pieces, QString *why)
 {
     QTextDocument document;
     document.setHtml(page);
     document.setTextWidth(700);
-    document.documentLayout(); // lays the blocks out
+    document.size(); // lays every block out
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block.text().startsWith(pieces.first().text))
+        int from = 0;
+        for (const Piece &piece : pieces) {
+            from = block.text().indexOf(piece.text, from);
+            if (from < 0)
+                break;
+            from += piece.text.size();
+        }
+        if (from >= 0)
             return piecesInOrder(*block.layout(), block.text(), pieces, why);
     }
-    *why = QStringLiteral("no block starts with \"%1\"").arg(pieces.first().text);
+    *why = QStringLiteral("no block holds \"%1\" …").arg(pieces.first().text);
     return false;
 }
 
@@ -495,6 +504,15 @@ void TypedCharactersTest::theProgramsWordsReadInTheirOrderBesideATypedDirection(
                                           [&banner](const QString &line) { return line.contains(banner); }));
     QCOMPARE(banners, 48);
     QVERIFY2(aLineStartsWith(reportLines, QStringLiteral("Recorded ")), qPrintable(reportText));
+    // The topics' tables list each recorded condition as a run of its own.
+    QVector<Piece> listed;
+    for (int i = 0; i < conditions.size(); ++i) {
+        if (i > 0)
+            listed.append({QStringLiteral(","), true});
+        listed.append({shownEntry(conditions.at(i)), false});
+    }
+    QVERIFY2(blockPiecesInOrder(buildReportDocumentHtml(scan, buildBodyReportModel(scan), 0), listed, &why),
+             qPrintable(why));
 
     // The summaries' receipts as drawn.
     const QString summaries[] = {

@@ -770,6 +770,11 @@ QString wrapTextToWidth(const QString &text, int width)
         if (current.isEmpty()) {
             current = word;
             currentLength = length;
+        } else if (length == 0 || currentLength == 0) {
+            // Marks alone are no word: they go with the word beside them,
+            // with no blank between.
+            current += word;
+            currentLength += length;
         } else if (currentLength + 1 + length <= limit) {
             current += QLatin1Char(' ') + word;
             currentLength += 1 + length;
