@@ -59,10 +59,10 @@ int failWithBox(QMessageBox::Icon icon, const QString &title, const QString &tex
     // Said on the terminal too, for whoever started the program from one
     // and for the session's log.
     std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
-    if (icon == QMessageBox::Critical)
-        QMessageBox::critical(nullptr, title, text);
-    else
-        QMessageBox::information(nullptr, title, text);
+    // The text may quote a file (a settings refusal): shown as written.
+    QMessageBox box(icon, title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
     return exitCode;
 }
 

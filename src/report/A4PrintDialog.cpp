@@ -94,6 +94,8 @@ A4PrintDialog::A4PrintDialog(const PrinterDirectory &printers, const QString &ti
     auto *statusRow = new QHBoxLayout;
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("a4PrintStatus"));
+    // It may quote the print system's error text: shown as written.
+    m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
     m_stopWaiting = new QPushButton(QString::fromUtf8(kStopWaiting), this);
     m_stopWaiting->setObjectName(QStringLiteral("a4PrintStopWaiting"));

@@ -23,7 +23,8 @@ void startPrintRequest(QObject *receiver, int boundMs, std::function<void()> wor
     // The thread object belongs to this thread, which deletes it once the
     // request has ended, answered or not.
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    QTimer::singleShot(boundMs, receiver, [settle] { settle(false); });
+    if (boundMs != kNoWholeBound)
+        QTimer::singleShot(boundMs, receiver, [settle] { settle(false); });
     thread->start();
 }
 

@@ -11,8 +11,12 @@ class QObject;
 // Starts work on a thread of its own and returns at once. done runs on the
 // receiver's thread: with true once work returned, or with false when
 // boundMs passed first; work is then left to end alone (each request has
-// its own time bound) and whatever it writes is not read. Nothing runs when
-// the receiver goes first. work must own what it touches.
+// its own time bound) and whatever it writes is not read. A boundMs of
+// kNoWholeBound sets no bound on the whole: the work's requests bound their
+// own waits. Nothing runs when the receiver goes first. work must own what
+// it touches.
+inline constexpr int kNoWholeBound = 0;
+
 void startPrintRequest(QObject *receiver, int boundMs, std::function<void()> work,
                        std::function<void(bool answered)> done);
 

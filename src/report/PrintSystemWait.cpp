@@ -11,8 +11,12 @@ namespace {
 
 constexpr char kNoAnswer[] = "The print system does not answer.";
 
-// A listing is one request on a connection of its own.
-constexpr int kListingBoundMs = ReportConstants::kPrintRequestMs + 1000;
+// A listing is one request on a connection of its own, which gives up once
+// kPrintRequestMs pass without a byte of the answer: a print system that
+// does not answer is told so within seconds. A long answer that keeps
+// coming (a print server with thousands of queues) is read to its end, so
+// the listing has no bound on the whole; the operator may stop waiting.
+constexpr int kListingBoundMs = kNoWholeBound;
 
 } // namespace
 

@@ -47,8 +47,9 @@ public:
     // Starts work and returns at once; a wait runs one work at a time.
     // finished is emitted once, on this object's thread, and then done runs:
     // with true when the work returned within boundMs, with false when the
-    // bound passed or the operator stopped waiting first. Neither comes when
-    // this object goes first.
+    // bound passed or the operator stopped waiting first. A boundMs of
+    // kNoWholeBound (PrintRequest.h) leaves the bound to the work's own
+    // requests. Neither comes when this object goes first.
     void start(int boundMs, Work work, std::function<void(bool answered)> done);
     void stopWaiting();
     bool isRunning() const { return m_running; }
@@ -77,9 +78,12 @@ private:
 
 // Reads the directory's printers for a window: at once, before this
 // returns, when the list is held in memory; otherwise through wait, and
-// done gets the listing, or, when no answer came in time or the operator
-// stopped waiting, an empty listing whose reason is "The print system does
-// not answer.". A directory that reads the print system must outlive the
-// read (the system one does).
+// done gets the listing, or, when the operator stopped waiting, an empty
+// listing whose reason is "The print system does not answer.". The reading
+// is bounded by the time without an answer, not by the time the whole
+// answer takes: a print system that falls silent is told as not answering
+// (the listing's own reason), while a long list that keeps coming is read
+// whole. A directory that reads the print system must outlive the read (the
+// system one does).
 void readPrinterListing(PrintSystemWait *wait, const PrinterDirectory &directory,
                         const std::function<void(const PrinterListing &)> &done);

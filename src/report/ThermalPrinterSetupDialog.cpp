@@ -52,9 +52,18 @@ QLabel *fieldLabel(const char *content, QWidget *parent)
     return label;
 }
 
+// A label that shows what the print system says (names, models, locations,
+// states and their messages, error texts): as written, markup and all, and
+// never a link.
+void showPlainText(QLabel *label)
+{
+    label->setTextFormat(Qt::PlainText);
+}
+
 QLabel *fieldValue(QWidget *parent)
 {
     auto *label = new QLabel(QString::fromUtf8(kNoValue), parent);
+    showPlainText(label);
     label->setProperty("printerFieldValue", true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
@@ -99,6 +108,7 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(WorkstationContext &context
     currentLayout->addStretch();
     m_current = new QLabel(currentCard);
     m_current->setObjectName(QStringLiteral("thermalPrinterCurrent"));
+    showPlainText(m_current);
     m_current->setTextInteractionFlags(Qt::TextSelectableByMouse);
     currentLayout->addWidget(m_current);
     layout->addWidget(currentCard);
@@ -150,6 +160,7 @@ ThermalPrinterSetupDialog::ThermalPrinterSetupDialog(WorkstationContext &context
     auto *statusRow = new QHBoxLayout;
     m_status = new QLabel(QString::fromUtf8("Select a printer to review its status."), this);
     m_status->setObjectName(QStringLiteral("thermalPrinterStatus"));
+    showPlainText(m_status);
     m_status->setProperty("printerStatus", true);
     m_status->setWordWrap(true);
     statusRow->addWidget(m_status, 1);
@@ -413,6 +424,9 @@ void refreshReceiptPrinterList(QComboBox *box, QPushButton *button, QLabel *stat
 {
     if (!box)
         return;
+    // The status may quote the print system's error text.
+    if (status)
+        showPlainText(status);
     const QPointer<QLabel> said(status);
     const QPointer<QPushButton> refreshing(refresh);
     const auto say = [said](const QString &text) {

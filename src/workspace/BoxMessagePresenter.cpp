@@ -3,6 +3,7 @@
 #include "workspace/MainWindowConstants.h"
 #include "workspace/WorkspaceWidgets.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -17,14 +18,30 @@ QMessageBox::Icon boxIcon(MessagePresenter::Kind kind)
                                                       : QMessageBox::Information;
 }
 
+// Texts may come from outside (the print system's state messages and error
+// texts, the AI service's errors and reasons): markup in them is shown as
+// written, never rendered, and no link in them opens anything. The box sets
+// its informative line in a label of its own, which renders rich text and
+// opens links whatever the main text's format, so that label is set plain
+// too.
+void setPlainTexts(QMessageBox &box, const QString &informativeText)
+{
+    box.setTextFormat(Qt::PlainText);
+    if (informativeText.isEmpty())
+        return;
+    box.setInformativeText(informativeText);
+    if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        informative->setOpenExternalLinks(false);
+        informative->setTextFormat(Qt::PlainText);
+    }
+}
+
 } // namespace
 
 void BoxMessagePresenter::showMessage(Kind kind, const QString &title, const QString &text, QWidget *parent)
 {
     QMessageBox box(boxIcon(kind), title, text, QMessageBox::Ok, parent);
-    // Texts may come from outside (the AI service's errors and reasons);
-    // markup in them is shown as written, never rendered.
-    box.setTextFormat(Qt::PlainText);
+    setPlainTexts(box, QString());
     m_open.append(&box);
     box.exec();
     m_open.removeAll(&box);
@@ -34,9 +51,7 @@ void BoxMessagePresenter::showDetailedMessage(Kind kind, const QString &title, c
                                               const QString &informativeText, QWidget *parent)
 {
     QMessageBox box(boxIcon(kind), title, text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    if (!informativeText.isEmpty())
-        box.setInformativeText(informativeText);
+    setPlainTexts(box, informativeText);
     m_open.append(&box);
     box.exec();
     m_open.removeAll(&box);
@@ -45,6 +60,7 @@ void BoxMessagePresenter::showDetailedMessage(Kind kind, const QString &title, c
 bool BoxMessagePresenter::confirm(const QString &title, const QString &text, QWidget *parent)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::Cancel, parent);
+    setPlainTexts(box, QString());
     box.setDefaultButton(QMessageBox::Cancel);
     // Cancel, the safe answer, is the one Enter presses: it is drawn as the
     // default (the theme's filled look) and Yes in the plain one, which
@@ -58,9 +74,7 @@ bool BoxMessagePresenter::offerToOpen(const QString &title, const QString &text,
                                       const QString &openText, QWidget *parent)
 {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    if (!informativeText.isEmpty())
-        box.setInformativeText(informativeText);
+    setPlainTexts(box, informativeText);
     QPushButton *open = box.addButton(openText, QMessageBox::AcceptRole);
     box.exec();
     return box.clickedButton() == open;

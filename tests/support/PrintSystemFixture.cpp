@@ -310,6 +310,28 @@ bool PrintSystemFixture::addQueue(const QString &name, const QString &descriptio
     return createQueue(name, QStringLiteral("socket://127.0.0.1:%1").arg(port), description, location, error);
 }
 
+bool PrintSystemFixture::addListedQueues(const QString &prefix, int count, QString *error)
+{
+    stopScheduler();
+    QFile printers(path(QStringLiteral("printers.conf")));
+    if (!printers.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        *error = QStringLiteral("Could not write the print system's queues: ") + printers.errorString();
+        return false;
+    }
+    QByteArray entries;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray number = QByteArray::number(i).rightJustified(4, '0');
+        entries += "<Printer " + prefix.toUtf8() + number + ">\nInfo Listed queue " + number + "\nLocation Room "
+                   + number + "\nDeviceURI socket://127.0.0.1:9\nState Idle\nAccepting Yes\nShared No\n</Printer>\n";
+    }
+    if (printers.write(entries) != entries.size()) {
+        *error = QStringLiteral("Could not write the print system's queues: ") + printers.errorString();
+        return false;
+    }
+    printers.close();
+    return restartScheduler(error);
+}
+
 bool PrintSystemFixture::createQueue(const QString &name, const QString &device, const QString &description,
                                      const QString &location, QString *error)
 {

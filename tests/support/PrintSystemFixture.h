@@ -39,6 +39,12 @@ public:
 
     // A raw queue with its own job listener.
     bool addQueue(const QString &name, const QString &description, const QString &location, QString *error);
+    // count raw queues named prefix and a four-digit number from 0000, each
+    // with a description and location of its own and a device nobody
+    // listens on: a print server with many queues, to be listed, not
+    // printed on. Written into the scheduler's configuration while it is
+    // stopped and started again (lpadmin would take minutes for thousands).
+    bool addListedQueues(const QString &prefix, int count, QString *error);
     // A queue whose device fails: after failAfterSeconds its backend writes
     // an error line and exits with exitStatus (1: the job failed, and the
     // scheduler holds it for a retry; 4: the queue stops and keeps the job).

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -21,6 +22,9 @@ namespace vornexa::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The size of one piece of an answer passed back slowly.
+constexpr int kSlowPieceBytes = 16384;
 
 // Where a client's byte stream stands: which part of an HTTP request the
 // next byte belongs to.
@@ -118,6 +122,8 @@ struct Connection
     // A swallowed request: nothing more passes either way.
     bool swallowed = false;
     std::deque<Pending> answers;
+    // When the last piece queued is due (AnswersSlowly).
+    Clock::time_point lastDue;
     bool done = false;
 };
 
@@ -281,6 +287,22 @@ void PrintSystemRelay::run()
                     closeFd(connection.server);
                     if (connection.answers.empty())
                         connection.done = true;
+                } else if (!connection.swallowed && m_mode == Mode::AnswersSlowly) {
+                    // Pieces of kSlowPieceBytes, whatever sizes the scheduler
+                    // writes in, so the answer's time does not depend on them.
+                    QByteArray bytes(buffer, int(got));
+                    while (!bytes.isEmpty()) {
+                        if (connection.answers.empty() || connection.answers.back().bytes.size() >= kSlowPieceBytes) {
+                            const Clock::time_point due =
+                                std::max(Clock::now(), connection.lastDue) + std::chrono::milliseconds(m_delayMs);
+                            connection.lastDue = due;
+                            connection.answers.push_back({due, QByteArray()});
+                        }
+                        QByteArray &piece = connection.answers.back().bytes;
+                        const int room = kSlowPieceBytes - piece.size();
+                        piece += bytes.left(room);
+                        bytes.remove(0, room);
+                    }
                 } else if (!connection.swallowed) {
                     connection.answers.push_back(
                         {Clock::now() + std::chrono::milliseconds(m_mode == Mode::AnswersLate ? m_delayMs : 0),

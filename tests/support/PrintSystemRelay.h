@@ -22,10 +22,14 @@ namespace vornexa::test {
 //    swallowed (the first request of all is lost, the next one answered).
 //  - AnswersLate: passes everything on and holds each answer delayMs before
 //    it is passed back.
+//  - AnswersSlowly: passes everything on and passes the answers back a
+//    piece at a time (as much as one read of the scheduler's answer gives,
+//    at most 16 KiB), one piece every delayMs: a long answer keeps coming
+//    for seconds, with never a pause longer than delayMs.
 class PrintSystemRelay
 {
 public:
-    enum class Mode { Silent, LosesEverySecondRequest, LosesEveryFirstOfTwoRequests, AnswersLate };
+    enum class Mode { Silent, LosesEverySecondRequest, LosesEveryFirstOfTwoRequests, AnswersLate, AnswersSlowly };
 
     PrintSystemRelay() = default;
     ~PrintSystemRelay();

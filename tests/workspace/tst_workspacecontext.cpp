@@ -6,6 +6,7 @@
 // Documents, else the home folder, never the working directory.
 
 #include "RecordingContext.h"
+#include "ShownAsWritten.h"
 #include "TestSupport.h"
 
 #include "workspace/WorkspaceContext.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -28,6 +30,8 @@ class WorkspaceContextTest : public QObject
 
 private Q_SLOTS:
     void messageBoxesShowServiceTextAsWritten();
+    void everyBoxShowsOutsideWordsAsWrittenAndOpensNothing_data();
+    void everyBoxShowsOutsideWordsAsWrittenAndOpensNothing();
     void aFileOrLinkNoProgramOpensIsNamedInAWarning_data();
     void aFileOrLinkNoProgramOpensIsNamedInAWarning();
     void aSaveDialogOpensInAFolderThatExists_data();
@@ -52,6 +56,62 @@ void WorkspaceContextTest::messageBoxesShowServiceTextAsWritten()
                         QStringLiteral("<b>quota</b> reached"), &window);
     QCOMPARE(seenText, QStringLiteral("<b>quota</b> reached"));
     QCOMPARE(seenFormat, Qt::PlainText);
+}
+
+void WorkspaceContextTest::everyBoxShowsOutsideWordsAsWrittenAndOpensNothing_data()
+{
+    // Which box, and whether the words are its informative line (a
+    // printer's state message, a saved file's path) or its text.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("informative");
+    QTest::newRow("a message") << "message" << false;
+    QTest::newRow("a message with a detail") << "detailed" << true;
+    QTest::newRow("a question") << "confirm" << false;
+    QTest::newRow("an offer to open") << "offer" << true;
+}
+
+void WorkspaceContextTest::everyBoxShowsOutsideWordsAsWrittenAndOpensNothing()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, informative);
+    const QString words = QStringLiteral("<a href=\"file:///etc/passwd\">Reset printer</a><h1>Paper</h1> &amp;");
+    const QString text = informative ? QStringLiteral("The selected printer is unavailable.") : words;
+    QWidget window;
+    WorkspaceContext context(nullptr, nullptr);
+    vornexa::test::OpenedLinks links;
+    QStringList shown;
+    bool asWritten = true;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *modal = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!modal || !modal->isVisible())
+            return;
+        poll.stop();
+        for (const char *name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+            auto *label = modal->findChild<QLabel *>(QString::fromLatin1(name));
+            if (!label || label->text().isEmpty())
+                continue;
+            shown << label->text();
+            asWritten = asWritten && vornexa::test::drawnAsWritten(label);
+            vornexa::test::clickTextStart(label);
+        }
+        modal->reject();
+    });
+    poll.start(20);
+    MessagePresenter &presenter = context.messages();
+    const QString title = QStringLiteral("Receipt printing");
+    if (box == QLatin1String("message"))
+        presenter.showMessage(MessagePresenter::Kind::Warning, title, text, &window);
+    else if (box == QLatin1String("detailed"))
+        presenter.showDetailedMessage(MessagePresenter::Kind::Warning, title, text, words, &window);
+    else if (box == QLatin1String("confirm"))
+        presenter.confirm(title, text, &window);
+    else
+        presenter.offerToOpen(title, text, words, QStringLiteral("Open"), &window);
+    const QStringList expected = informative ? QStringList{text, words} : QStringList{words};
+    QCOMPARE(shown, expected);
+    QCOMPARE(links.opened, QList<QUrl>());
+    QVERIFY(asWritten);
 }
 
 void WorkspaceContextTest::aFileOrLinkNoProgramOpensIsNamedInAWarning_data()

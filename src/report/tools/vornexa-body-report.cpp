@@ -82,6 +82,32 @@ constexpr int kExitWaiting = 4;
 // away: a restarted scheduler starts the jobs it kept at once.
 constexpr int kOwedCancelWaitMs = 15000;
 
+// What the print system says (a queue's name, its state message, an error
+// text) on one line of the tool's output, whatever it holds: a line break
+// or a tab would forge a line or a column of the listing, and an escape
+// would reach the terminal. A run of line breaks and a tab are one blank;
+// any other control character is the replacement character.
+QString oneLine(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    bool afterBreak = false;
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        const bool lineBreak = code == u'\n' || code == u'\r' || code == 0x000B || code == 0x000C || code == 0x0085
+                               || code == 0x2028 || code == 0x2029;
+        if (lineBreak || code == u'\t') {
+            if (!afterBreak)
+                line += QLatin1Char(' ');
+            afterBreak = lineBreak;
+            continue;
+        }
+        afterBreak = false;
+        line += c.category() == QChar::Other_Control ? QChar(QChar::ReplacementCharacter) : c;
+    }
+    return line;
+}
+
 void writeLine(FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -95,18 +121,20 @@ int badArguments(const QString &message)
     return kExitBadArguments;
 }
 
+// A result: a message on line 1 and a detail on line 2, each one line
+// whatever the print system put in it.
 int refused(const QString &message, const QString &detail = QString())
 {
-    writeLine(stderr, message);
+    writeLine(stderr, oneLine(message));
     if (!detail.isEmpty())
-        writeLine(stderr, detail);
+        writeLine(stderr, oneLine(detail));
     return kExitFailed;
 }
 
 int done(const QString &message, const QString &detail)
 {
-    writeLine(stdout, message);
-    writeLine(stdout, detail);
+    writeLine(stdout, oneLine(message));
+    writeLine(stdout, oneLine(detail));
     return kExitDone;
 }
 
@@ -147,10 +175,11 @@ int listPrinters()
     const PrinterListing printers = systemPrinterDirectory().listing();
     if (!printers.unreachable.isEmpty())
         return refused(QString::fromUtf8("The printers could not be listed."), printers.unreachable);
+    // One printer a line, whatever its name or state message holds.
     for (const QString &name : availablePrinterNames(printers)) {
         PrinterDetails details;
         printers.findPrinter(name, &details);
-        writeLine(stdout, name + QLatin1Char('\t') + printerStateText(details) + QLatin1Char('\t')
+        writeLine(stdout, oneLine(name) + QLatin1Char('\t') + oneLine(printerStateText(details)) + QLatin1Char('\t')
                               + (looksLikeReceiptPrinter(printers, name)
                                      ? QString::fromUtf8(ReportConstants::kToolKindReceipt)
                                      : QString::fromUtf8(ReportConstants::kToolKindSystem)));
@@ -248,9 +277,9 @@ int reportJob(const ReceiptJobResult &job)
 {
     if (job.ok)
         return done(job.message, job.detail);
-    writeLine(stderr, job.message);
+    writeLine(stderr, oneLine(job.message));
     if (!job.detail.isEmpty())
-        writeLine(stderr, job.detail);
+        writeLine(stderr, oneLine(job.detail));
     if (printJobOutcomeUnknown(job)) {
         settleOwedCancel(job);
         return kExitOutcomeUnknown;
