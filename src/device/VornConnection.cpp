@@ -11,6 +11,19 @@
 
 using namespace DeviceConstants;
 
+namespace {
+
+// "192.168.1.20:6000", "[fe80::1]:6000"; the address alone for port 0.
+QString senderText(const QHostAddress &address, quint16 port)
+{
+    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
+                             : address.toString();
+    return port == 0 ? address.toString() : host + QLatin1Char(':') + QString::number(port);
+}
+
+} // namespace
+
 VornConnection::VornConnection(QObject *parent, const QString &applicationFolder)
     : QObject(parent)
     , m_hid(this, applicationFolder)
@@ -159,6 +172,13 @@ bool VornConnection::openFromSettings(const QString &endpointText)
         return true;
 
     case DeviceEndpoint::Transport::Udp:
+        if (!endpoint.peerHost.isEmpty()) {
+            const QHostAddress peer(endpoint.peerHost);
+            const quint16 peerPort = quint16(endpoint.peerPort);
+            m_udpDevice = UdpSender{peer, peerPort, senderText(peer, peerPort)};
+            m_udpDeviceConfigured = true;
+            qCInfo(lcDeviceLink).noquote() << "UDP device address (configured):" << m_udpDevice.text;
+        }
         if (!m_udpSocket.bind(QHostAddress(endpoint.host), quint16(endpoint.port), QAbstractSocket::DontShareAddress)) {
             setStatus(false, m_udpSocket.errorString());
             return false;
@@ -207,7 +227,53 @@ void VornConnection::close()
         controller->deleteLater();
     }
     m_framer.clear();
+    m_udpDevice = UdpSender();
+    m_udpDeviceConfigured = false;
+    m_lastIgnored = UdpSender();
+    m_ignoredDatagrams = 0;
+    m_ignoredSinceLog = 0;
+    m_namedSenders.clear();
+    m_ignoredLogClock.invalidate();
     setStatus(false, QString::fromUtf8("Device disconnected."));
+}
+
+bool VornConnection::acceptDatagramFrom(const QHostAddress &address, quint16 port)
+{
+    if (m_udpDeviceConfigured)
+        return m_udpDevice.address.isEqual(address, QHostAddress::TolerantConversion)
+               && (m_udpDevice.port == 0 || m_udpDevice.port == port);
+    if (m_udpDevice.text.isEmpty()) {
+        m_udpDevice = UdpSender{address, port, senderText(address, port)};
+        qCInfo(lcDeviceLink).noquote() << "UDP device address (first sender):" << m_udpDevice.text;
+        return true;
+    }
+    return m_udpDevice.port == port && m_udpDevice.address == address;
+}
+
+void VornConnection::noteIgnoredDatagram(const QHostAddress &address, quint16 port)
+{
+    ++m_ignoredDatagrams;
+    if (m_lastIgnored.text.isEmpty() || m_lastIgnored.port != port || m_lastIgnored.address != address)
+        m_lastIgnored = UdpSender{address, port, senderText(address, port)};
+    const QString sender = m_lastIgnored.text;
+    // The first datagram of each sender is named; a flood is summed up.
+    if (m_namedSenders.size() < kMaxNamedOtherSenders && !m_namedSenders.contains(sender)) {
+        m_namedSenders.insert(sender);
+        qCWarning(lcDeviceLink).noquote()
+            << QString::fromUtf8("Datagram from %1 ignored: the device is %2.").arg(sender, m_udpDevice.text);
+        m_ignoredLogClock.start();
+    } else {
+        ++m_ignoredSinceLog;
+        if (!m_ignoredLogClock.isValid() || m_ignoredLogClock.elapsed() >= kOtherSenderLogIntervalMs) {
+            qCWarning(lcDeviceLink).noquote()
+                << QString::fromUtf8("%1 more datagrams from other senders ignored: the device is %2.")
+                       .arg(m_ignoredSinceLog)
+                       .arg(m_udpDevice.text);
+            m_ignoredSinceLog = 0;
+            m_ignoredLogClock.start();
+        }
+    }
+    Q_EMIT datagramIgnored(sender, m_udpDevice.text);
 }
 
 void VornConnection::consumeBytes(const QByteArray &bytes)
@@ -241,14 +307,24 @@ void VornConnection::readDatagrams()
         // none; the read that finds none reports a temporary error, which is
         // the end of the batch and not a fault of the link.
         qint64 size = 0;
+        QHostAddress sender;
+        quint16 senderPort = 0;
         {
             const QSignalBlocker quiet(&m_udpSocket);
-            size = m_udpSocket.readDatagram(m_datagramBuffer.data(), qint64(m_datagramBuffer.size()));
+            size = m_udpSocket.readDatagram(m_datagramBuffer.data(), qint64(m_datagramBuffer.size()), &sender,
+                                            &senderPort);
         }
         if (size < 0)
             return;
         if (size == 0)
             continue;
+        // Only the device's datagrams are its packets.
+        if (!acceptDatagramFrom(sender, senderPort)) {
+            noteIgnoredDatagram(sender, senderPort);
+            if (!self || m_linkGeneration != generation)
+                return;
+            continue;
+        }
         setStatus(true, dataMessage);
         if (!self || m_linkGeneration != generation)
             return;

@@ -6,11 +6,14 @@
 
 #include <QBluetoothSocket>
 #include <QBluetoothUuid>
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <QLowEnergyController>
 #include <QLowEnergyService>
 #include <QObject>
 #include <QPointer>
 #include <QSerialPort>
+#include <QSet>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
@@ -20,6 +23,11 @@
 // Bluetooth serial or Bluetooth LE endpoint, cuts the byte stream into packets
 // and reports only two things: the link state with a status line, and each
 // packet. A change is reported only when the flag or the text changes.
+//
+// A UDP listener takes packets from the device alone: the address named by
+// the endpoint's "peer" item, or else the first sender after the listener
+// opened. Datagrams from any other sender are no packets of the device; they
+// are logged and reported through datagramIgnored.
 class VornConnection : public QObject
 {
     Q_OBJECT
@@ -37,6 +45,10 @@ public:
     QString statusMessage() const { return m_statusMessage; }
     QString transportName() const { return m_transportName; }
     QString endpoint() const { return m_endpoint; }
+    // The UDP device's address as "host:port" once known; empty otherwise.
+    QString udpDeviceAddress() const { return m_udpDevice.text; }
+    // Datagrams from other senders since the UDP listener opened.
+    quint64 ignoredDatagramCount() const { return m_ignoredDatagrams; }
 
     // The Client Characteristic Configuration value written to subscribe:
     // notifications win over indications; empty when neither is offered.
@@ -45,6 +57,9 @@ public:
 Q_SIGNALS:
     void connectionChanged(bool connected, const QString &message);
     void packetReceived(const QByteArray &packet);
+    // A datagram from sender ("host:port") was not taken as a packet: the
+    // device is at device ("host:port").
+    void datagramIgnored(const QString &sender, const QString &device);
 
 private:
     struct BleEndpoint
@@ -60,6 +75,17 @@ private:
     void openBleService(const BleEndpoint &endpoint);
     void subscribeNotifications(QLowEnergyService::ServiceState state);
     bool transportIs(const char *name) const;
+    // Whether a datagram from address:port is the device's; the first
+    // sender becomes the device when no peer is configured.
+    bool acceptDatagramFrom(const QHostAddress &address, quint16 port);
+    void noteIgnoredDatagram(const QHostAddress &address, quint16 port);
+
+    struct UdpSender
+    {
+        QHostAddress address;
+        quint16 port = 0; // 0 with a configured peer: any port
+        QString text;     // "host:port"; empty while unknown
+    };
 
     VornHidDevice m_hid;
     QSerialPort m_serialPort;
@@ -76,6 +102,15 @@ private:
     QString m_transportName;
     QString m_endpoint;
     PacketFramer m_framer;
+    // The UDP device: configured (fixed) or learned from the first sender.
+    UdpSender m_udpDevice;
+    bool m_udpDeviceConfigured = false;
+    // The last ignored sender, so a flood from one sender is named once.
+    UdpSender m_lastIgnored;
+    quint64 m_ignoredDatagrams = 0;
+    quint64 m_ignoredSinceLog = 0;
+    QSet<QString> m_namedSenders;
+    QElapsedTimer m_ignoredLogClock;
     // Bumped by every close, so a packet loop notices that a receiver closed
     // or reopened the link from its slot.
     quint64 m_linkGeneration = 0;

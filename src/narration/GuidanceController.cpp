@@ -1,10 +1,12 @@
 #include "narration/GuidanceController.h"
 
 #include "narration/NarrationConstants.h"
+#include "narration/NarrationLogging.h"
 #include "narration/NarrationPackManifest.h"
 #include "narration/NarrationSettings.h"
 #include "narration/OfflineNarrationGuide.h"
 #include "narration/ResultNarration.h"
+#include "platform/WorkerThread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +18,46 @@ GuidanceController::GuidanceController(const QString &defaultLanguageWord, QObje
     , m_packFolder(QDir::cleanPath(packFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/')
                                                               + narration::packFolder
                                                         : packFolder))
-{ }
+    , m_cancelCheck(std::make_shared<std::atomic<bool>>(false))
+    , m_checker(std::make_unique<WorkerThread>(QStringLiteral("Narration pack check")))
+{
+    qRegisterMetaType<NarrationPackManifest>();
+    const QString folder = m_packFolder;
+    const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelCheck;
+    // The destructor stops the check and waits for it, so the controller
+    // outlives the job; the outcome is queued to the controller's thread
+    // and dropped when the controller is gone by then.
+    m_checker->post([folder, cancelled, this] {
+        if (cancelled->load())
+            return;
+        const NarrationPackCheck check = checkNarrationPack(folder, cancelled.get());
+        if (cancelled->load())
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, check] { onPackChecked(check); }, Qt::QueuedConnection);
+    });
+}
+
+GuidanceController::~GuidanceController()
+{
+    m_cancelCheck->store(true);
+    m_checker.reset();
+}
+
+void GuidanceController::onPackChecked(const NarrationPackCheck &check)
+{
+    m_pack = check;
+    m_packChecked = true;
+    // A guide adopted from elsewhere plays its own pack: this check is not
+    // its.
+    if (m_guideAdopted)
+        return;
+    if (!check.status.valid)
+        qCWarning(lcNarrator).noquote() << "Offline narration pack unavailable:" << check.status.error;
+    if (m_guide)
+        m_guide->applyPackCheck(check);
+    Q_EMIT packChecked(check.status);
+}
 
 QString GuidanceController::languageForWord(const QString &word)
 {
@@ -30,9 +71,13 @@ OfflineNarrationGuide *GuidanceController::ensureGuide()
     if (m_guide)
         return m_guide;
     const bool languageStored = QSettings().contains(narration::languageSetting);
-    // The card's check of the pack, when it made one, is the guide's: the
-    // pack is hashed once.
-    m_guide = new OfflineNarrationGuide(this, m_packFolder, nullptr, m_packChecked ? &m_pack : nullptr);
+    // The controller's check of the pack is the guide's: the pack is hashed
+    // once, never on this thread. Until it ends the guide has a stand-in
+    // that plays nothing.
+    NarrationPackCheck pack = m_pack;
+    if (!m_packChecked)
+        pack.status.error = QStringLiteral("The offline narration pack is still being checked.");
+    m_guide = new OfflineNarrationGuide(this, m_packFolder, nullptr, &pack);
     if (!languageStored)
         m_guide->setLanguage(languageForWord(m_defaultLanguageWord));
     wireGuide();
@@ -48,12 +93,8 @@ VoiceCardState GuidanceController::voiceCardState()
         state.language = m_guide->language();
         return state;
     }
-    if (!m_packChecked) {
-        m_pack = verifyNarrationPack(m_packFolder);
-        m_packChecked = true;
-    }
     const QSettings settings;
-    state.packValid = m_pack.valid;
+    state.packValid = m_pack.status.valid;
     state.enabled = settings.value(narration::enabledSetting, true).toBool();
     state.language = settings.contains(narration::languageSetting)
                          ? normalizeNarrationLanguage(settings.value(narration::languageSetting).toString())
@@ -67,6 +108,7 @@ bool GuidanceController::adoptGuide(OfflineNarrationGuide *guide)
         return false;
     guide->setParent(this);
     m_guide = guide;
+    m_guideAdopted = true;
     wireGuide();
     return true;
 }

@@ -6,7 +6,11 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <memory>
+
 class OfflineNarrationGuide;
+class WorkerThread;
 
 // What the spoken guidance of the main window depends on at the moment the
 // operator asks for it.
@@ -33,10 +37,12 @@ struct VoiceCardState
     QString language;
 };
 
-// The main window's spoken guidance: it makes the offline guide when first
-// needed (its pack check reads every clip), plays the automatic cues, the
-// language choice and the narration of the current state or result, and
-// reports every start and end of playback once.
+// The main window's spoken guidance: it checks the narration pack on a
+// thread of its own from the start (the check reads every clip, and a
+// damaged pack must not hold the window), makes the offline guide when first
+// needed, plays the automatic cues, the language choice and the narration of
+// the current state or result, and reports every start and end of playback
+// once. Until the check has ended the guide plays nothing.
 class GuidanceController : public QObject
 {
     Q_OBJECT
@@ -48,6 +54,13 @@ public:
     // (assets/audio/guidance in the application folder).
     explicit GuidanceController(const QString &defaultLanguageWord, QObject *parent = nullptr,
                                 const QString &packFolder = QString());
+    // Stops a check still running before the next clip and waits for it.
+    ~GuidanceController() override;
+
+    // The pack's check has ended (packChecked was sent).
+    bool isPackChecked() const { return m_packChecked; }
+    // The check's outcome; not valid, with an empty error, until it ends.
+    NarrationPackManifest packStatus() const { return m_pack.status; }
 
     // The guide, or nullptr before it is made.
     OfflineNarrationGuide *guide() const { return m_guide; }
@@ -56,9 +69,10 @@ public:
     // over. Only before a guide is made.
     bool adoptGuide(OfflineNarrationGuide *guide);
     // The guide's state, or before the guide is made the stored switch and
-    // language and the pack's check, so the card is right from the first
-    // paint while the player starts later. That check is the one the guide
-    // is then made with: the pack is read and hashed once.
+    // language and the pack's check (not valid while it runs), so the card
+    // is right from the first paint while the player starts later. That
+    // check is the one the guide is then made with: the pack is read and
+    // hashed once.
     VoiceCardState voiceCardState();
     // Nothing is playing (true without a guide).
     bool isIdle() const;
@@ -84,16 +98,23 @@ public:
 Q_SIGNALS:
     // The guide was made or adopted and is wired.
     void guideReady();
+    // The pack's check ended; status says whether the pack can be played or
+    // which file failed and why.
+    void packChecked(const NarrationPackManifest &status);
     void speakingChanged(bool speaking);
 
 private:
     void wireGuide();
+    void onPackChecked(const NarrationPackCheck &check);
 
     QString m_defaultLanguageWord;
     QString m_packFolder; // cleaned
     OfflineNarrationGuide *m_guide = nullptr;
-    // The pack's check made for the card before the guide, handed to the
-    // guide when it is made.
+    // The pack's check, made off the window's thread and handed to the
+    // guide (at its making, or when it ends after that).
     bool m_packChecked = false;
-    NarrationPackManifest m_pack;
+    NarrationPackCheck m_pack;
+    bool m_guideAdopted = false;
+    std::shared_ptr<std::atomic<bool>> m_cancelCheck;
+    std::unique_ptr<WorkerThread> m_checker;
 };

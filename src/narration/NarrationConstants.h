@@ -26,6 +26,13 @@ inline const QString cebuanoCode = QStringLiteral("cb");
 
 // A clip shorter than this cannot be a real recording.
 constexpr qint64 minimumClipBytes = 1024;
+// A guidance clip is a spoken sentence or two: a file larger than this is no
+// clip and is refused before it is read.
+constexpr qint64 maximumClipBytes = 32 * 1024 * 1024; // bytes
+// The manifest names a few hundred clips in three languages.
+constexpr qint64 maximumManifestBytes = 4 * 1024 * 1024; // bytes
+// A clip is hashed in pieces of this size.
+constexpr qint64 hashPieceBytes = 256 * 1024; // bytes
 constexpr int sha256HexLength = 64;
 
 } // namespace narration

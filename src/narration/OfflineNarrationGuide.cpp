@@ -4,8 +4,10 @@
 
 #include "narration/MediaNarrationPlayer.h"
 #include "narration/NarrationConstants.h"
+#include "narration/NarrationPackFile.h"
 #include "narration/NarrationPlayer.h"
 #include "narration/NarrationSettings.h"
+#include "storage/RegularDataFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -13,11 +15,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QSettings>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,20 +64,56 @@ bool OfflineNarrationGuide::verifyCueFile(const QString &folder, const QJsonObje
         return fail(error, QStringLiteral("Audio path is unsafe or missing."));
 
     const QString path = QFileInfo(QDir(folder).filePath(relative)).absoluteFilePath();
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() < narration::minimumClipBytes)
-        return fail(error, QStringLiteral("Audio file is missing or incomplete."));
+    const QString shown = QDir::toNativeSeparators(relative);
+    // The file is looked at before its checksum is, and opened only after
+    // it: a clip that is no regular file or too large is never read.
+    QFile file;
+    PackFileEntry found;
+    const PackFileOpen opened = openNarrationPackFile(path, narration::maximumClipBytes, &file, &found);
+    switch (opened) {
+    case PackFileOpen::Opened:
+    case PackFileOpen::Failed:
+        if (opened == PackFileOpen::Opened && found.size < narration::minimumClipBytes)
+            return fail(error, QStringLiteral("Audio file is missing or incomplete."));
+        break;
+    case PackFileOpen::Missing: return fail(error, QStringLiteral("Audio file is missing or incomplete."));
+    case PackFileOpen::NotRegular:
+        if (S_ISDIR(found.mode))
+            return fail(error, QStringLiteral("Audio file is missing or incomplete."));
+        return fail(error, QStringLiteral("Audio file %1 is %2, not a regular file; it was not read.")
+                               .arg(shown, kindOfEntry(found.mode)));
+    case PackFileOpen::TooLarge:
+        return fail(error, QStringLiteral("Audio file %1 is larger than a clip can be (%2 bytes; at most %3 bytes); "
+                                          "it was not read.")
+                               .arg(shown)
+                               .arg(found.size)
+                               .arg(narration::maximumClipBytes));
+    }
 
     const QString expected = entry.value(narration::sha256Key).toString().toLower();
     if (expected.size() != narration::sha256HexLength)
         return fail(error, QStringLiteral("Audio checksum is missing."));
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (opened == PackFileOpen::Failed)
         return fail(error, QStringLiteral("Audio file cannot be read."));
+
+    // Hashed in pieces, and never past the largest clip, whatever the file
+    // does meanwhile.
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file) || file.error() != QFileDevice::NoError)
-        return fail(error, QString::fromUtf8(kChecksumMismatchError));
+    QByteArray piece(int(narration::hashPieceBytes), Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 got = file.read(piece.data(), piece.size());
+        if (got < 0)
+            return fail(error, QString::fromUtf8(kChecksumMismatchError));
+        if (got == 0)
+            break;
+        total += got;
+        if (total > narration::maximumClipBytes)
+            return fail(error, QStringLiteral("Audio file %1 is larger than a clip can be (at most %2 bytes).")
+                                   .arg(shown)
+                                   .arg(narration::maximumClipBytes));
+        hash.addData(piece.constData(), int(got));
+    }
     if (QString::fromLatin1(hash.result().toHex()) != expected)
         return fail(error, QString::fromUtf8(kChecksumMismatchError));
 
@@ -84,20 +123,20 @@ bool OfflineNarrationGuide::verifyCueFile(const QString &folder, const QJsonObje
 }
 
 OfflineNarrationGuide::OfflineNarrationGuide(QObject *parent, const QString &folder, NarrationPlayer *player,
-                                             const NarrationPackManifest *checkedPack)
+                                             const NarrationPackCheck *checkedPack)
     : QObject(parent)
     , m_language(narration::englishCode)
     , m_clock(steadyMilliseconds)
 {
     m_baseFolder = QDir::cleanPath(
         folder.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') + narration::packFolder : folder);
-    m_packStatus = checkedPack ? *checkedPack : verifyNarrationPack(m_baseFolder);
-    if (!m_packStatus.valid)
-        qCWarning(lcNarrator).noquote() << "Offline narration pack unavailable:" << m_packStatus.error;
-
-    QFile manifestFile(QDir(m_baseFolder).filePath(narration::manifestFileName));
-    if (manifestFile.open(QIODevice::ReadOnly))
-        m_manifest = QJsonDocument::fromJson(manifestFile.readAll()).object();
+    if (checkedPack) {
+        applyPackCheck(*checkedPack);
+    } else {
+        applyPackCheck(checkNarrationPack(m_baseFolder));
+        if (!m_packStatus.valid)
+            qCWarning(lcNarrator).noquote() << "Offline narration pack unavailable:" << m_packStatus.error;
+    }
 
     const QSettings settings;
     m_enabled = settings.value(narration::enabledSetting, true).toBool();
@@ -124,6 +163,13 @@ OfflineNarrationGuide::~OfflineNarrationGuide()
     // members they touch go away.
     if (m_player)
         m_player->setCallbacks({});
+}
+
+void OfflineNarrationGuide::applyPackCheck(const NarrationPackCheck &check)
+{
+    stop();
+    m_packStatus = check.status;
+    m_manifest = check.manifest;
 }
 
 bool OfflineNarrationGuide::resolveCue(const QString &key, QString *clipPath, int *minimumRepeatMs,

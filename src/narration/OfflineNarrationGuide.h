@@ -29,12 +29,12 @@ public:
     // folder: the pack folder; empty selects assets/audio/guidance in the
     // application folder. player: the media player to use (the guide takes
     // it over); null creates a MediaNarrationPlayer. checkedPack: the check
-    // of that same folder when the owner already made it in this process
-    // (a pack is read and hashed once per process, tens of megabytes);
-    // null makes the check here.
+    // of that same folder with its manifest when the owner already made it
+    // (a pack is read and hashed once per process, tens of megabytes, off
+    // the window's thread), or a stand-in until that check ends
+    // (applyPackCheck); null makes the check here.
     explicit OfflineNarrationGuide(QObject *parent = nullptr, const QString &folder = QString(),
-                                   NarrationPlayer *player = nullptr,
-                                   const NarrationPackManifest *checkedPack = nullptr);
+                                   NarrationPlayer *player = nullptr, const NarrationPackCheck *checkedPack = nullptr);
     ~OfflineNarrationGuide() override;
 
     // Checks one clip entry ({"path", "sha256"}) of a cue against the pack
@@ -43,6 +43,10 @@ public:
     // absolutePath; on failure the reason goes to error.
     static bool verifyCueFile(const QString &folder, const QJsonObject &entry, QString *absolutePath = nullptr,
                               QString *error = nullptr);
+
+    // The pack's check of the guide's folder, made elsewhere, with the
+    // manifest it read: stops what plays and takes both.
+    void applyPackCheck(const NarrationPackCheck &check);
 
     // Plays one cue now, replacing whatever plays. Without force, a cue is
     // refused until its minimum repeat interval has passed since it last

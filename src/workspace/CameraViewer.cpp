@@ -198,6 +198,15 @@ void CameraViewer::connectSignals()
             &ScanSessionController::onConnectionChanged);
     connect(m_deviceConnection, &VornConnection::packetReceived, m_sessionController,
             &ScanSessionController::onPacketReceived);
+    connect(m_deviceConnection, &VornConnection::datagramIgnored, m_sessionController,
+            &ScanSessionController::onDatagramIgnored);
+    // A pack that cannot be played is said in the operator's event record,
+    // naming the file and the reason, besides the voice card's badge.
+    connect(m_guidance, &GuidanceController::packChecked, this, [this](const NarrationPackManifest &pack) {
+        if (!pack.valid)
+            appendActivityLog(QStringLiteral("SYSTEM"),
+                              QStringLiteral("Offline voice guide unavailable: %1").arg(pack.error));
+    });
     connect(m_exitButton, &QPushButton::clicked, this, [this] { confirmExit(); });
     connect(m_toolsMenu, &ToolsMenu::printerSetupRequested, this, [this] { ThermalPrinterSetupDialog(); });
     connect(m_toolsMenu, &ToolsMenu::deviceSetupRequested, this, [flows] { flows->openDeviceSetup(); });

@@ -33,6 +33,8 @@ NarrationControls::NarrationControls(GuidanceController *guidance, ScanSoundBank
     connect(scanner->playGuideAction(), &QAction::triggered, this, [this] { narrateCurrentResult(); });
     connect(scanner->stopNarrationAction(), &QAction::triggered, guidance, &GuidanceController::stop);
     connect(guidance, &GuidanceController::guideReady, this, [this] { updateVoiceState(false); });
+    // The pack is checked off the window's thread; the card follows its end.
+    connect(guidance, &GuidanceController::packChecked, this, [this] { updateVoiceState(false); });
     connect(guidance, &GuidanceController::speakingChanged, this,
             [this](bool speaking) { onSpeakingChanged(speaking); });
     connect(scanner->enableVoiceAction(), &QAction::toggled, this, [this](bool on) { onVoiceToggled(on); });

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Breakage = std::function<bool(const InstallationFixture &)>;
@@ -133,6 +135,8 @@ private Q_SLOTS:
     void completeInstallationPasses();
     void selfCheckBreakages_data();
     void selfCheckBreakages();
+    void selfCheckRefusesADamagedVoicePackWithItsReason_data();
+    void selfCheckRefusesADamagedVoicePackWithItsReason();
     void reportFile_data();
     void reportFile();
     void usbListingWithoutDevices_data();
@@ -260,6 +264,47 @@ void TestCommandLineModes::selfCheckBreakages()
     QCOMPARE(run.process.exitCode, failing.isEmpty() ? 0 : 1);
     if (!detail.isEmpty())
         QCOMPARE(detailOf(report, failing.first()), detail);
+}
+
+void TestCommandLineModes::selfCheckRefusesADamagedVoicePackWithItsReason_data()
+{
+    QTest::addColumn<QString>("file");   // in the installation
+    QTest::addColumn<qint64>("size");    // of a sparse file; 0: a named pipe
+    QTest::addColumn<QString>("detail"); // @INSTALL@: the installation folder
+    QTest::newRow("named pipe as the manifest")
+        << "assets/audio/guidance/manifest.json" << qint64(0)
+        << "Offline narration manifest @INSTALL@/assets/audio/guidance/manifest.json is a named pipe, not a regular "
+           "file; it was not read.";
+    QTest::newRow("clip of 4 GiB") << "assets/audio/guidance/en/app_ready.wav" << qint64(4LL << 30)
+                                   << "Cue app_ready (en): Audio file en/app_ready.wav is larger than a clip can be "
+                                      "(4294967296 bytes; at most 33554432 bytes); it was not read.";
+}
+
+void TestCommandLineModes::selfCheckRefusesADamagedVoicePackWithItsReason()
+{
+    QFETCH(QString, file);
+    QFETCH(qint64, size);
+    QFETCH(QString, detail);
+
+    InstallationFixture installation;
+    QVERIFY(installation.isValid());
+    const QString path = installation.filePath(file);
+    QVERIFY(installation.remove(file));
+    if (size == 0) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QFile sparse(path);
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(size));
+    }
+
+    // The check returns (a reader of the pipe would wait for a writer for
+    // good) and says which file failed and why.
+    const ModeRun run = runMode(installation.program(), {"--self-check"});
+    QVERIFY(run.process.finished);
+    QCOMPARE(run.process.exitCode, 1);
+    const QJsonObject report = parseReport(run.process.standardOutput);
+    QCOMPARE(failedChecks(report), QStringList{"offline_voice_pack"});
+    QCOMPARE(detailOf(report, "offline_voice_pack"), QString(detail).replace("@INSTALL@", installation.folder()));
 }
 
 void TestCommandLineModes::reportFile_data()

@@ -1,11 +1,16 @@
 // The main window as start-up leaves it, seen from outside on the X display:
 // it covers the whole screen even where no window manager runs (a kiosk X
-// session honours no full-screen request by itself).
+// session honours no full-screen request by itself), and shows as promptly
+// from an installation whose narration pack is damaged.
 
+#include "InstallationFixture.h"
 #include "TestSupport.h"
 #include "WorkstationProcess.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -37,6 +42,8 @@ class TestStartupWindow : public QObject
 private Q_SLOTS:
     void initTestCase();
     void mainWindowCoversTheScreen();
+    void aDamagedVoicePackNeverHoldsTheWindow_data();
+    void aDamagedVoicePackNeverHoldsTheWindow();
 };
 
 void TestStartupWindow::initTestCase()
@@ -65,6 +72,45 @@ void TestStartupWindow::mainWindowCoversTheScreen()
 
     // Its own layout passes may follow the first map: wait for them.
     QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window), QRect(QPoint(0, 0), screen), 10000);
+
+    workstation.process.terminate();
+    QVERIFY(workstation.process.waitForFinished(10000));
+}
+
+void TestStartupWindow::aDamagedVoicePackNeverHoldsTheWindow_data()
+{
+    QTest::addColumn<QString>("file"); // in the installation
+    QTest::addColumn<qint64>("size");  // of a sparse file; 0: a named pipe
+    // Opening the pipe would wait for a writer for good; hashing the clip
+    // would take a minute.
+    QTest::newRow("named pipe as the manifest") << "assets/audio/guidance/manifest.json" << qint64(0);
+    QTest::newRow("clip of 4 GiB") << "assets/audio/guidance/en/app_ready.wav" << qint64(4LL << 30);
+}
+
+void TestStartupWindow::aDamagedVoicePackNeverHoldsTheWindow()
+{
+    QFETCH(QString, file);
+    QFETCH(qint64, size);
+
+    InstallationFixture installation;
+    QVERIFY(installation.isValid());
+    const QString path = installation.filePath(file);
+    QVERIFY(installation.remove(file));
+    if (size == 0) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QFile sparse(path);
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(size));
+    }
+
+    // The installation's own copy of the program, so that it reads that
+    // installation's pack.
+    QTemporaryDir home;
+    WorkstationProcess workstation(home, {}, {"/bin/sh", "-c", "exec \"$0\"", installation.program()});
+    QVERIFY(workstation.waitForStarted());
+    const QString window = workstation.waitForWindow(WorkstationProcess::mainWindowTitlePattern());
+    QVERIFY2(!window.isEmpty(), "the main window did not show");
+    QVERIFY(workstation.process.state() == QProcess::Running);
 
     workstation.process.terminate();
     QVERIFY(workstation.process.waitForFinished(10000));

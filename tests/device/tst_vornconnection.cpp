@@ -4,6 +4,7 @@
 #include "device/VornConnection.h"
 
 #include <QLowEnergyController>
+#include <QMap>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -125,6 +126,9 @@ private Q_SLOTS:
     void udpDatagramsReportConnectedOnce();
     void udpBindConflict();
     void udpBurstsAndTheLargestDatagramArriveWholeAndInOrder();
+    void udpTakesPacketsFromTheDeviceAlone_data();
+    void udpTakesPacketsFromTheDeviceAlone();
+    void udpLearnsTheDeviceAgainWhenReopened();
     void rejectedEndpointsReportTheirText_data();
     void rejectedEndpointsReportTheirText();
     void hidThroughConnection();
@@ -346,6 +350,116 @@ void VornConnectionTest::udpBurstsAndTheLargestDatagramArriveWholeAndInOrder()
     QCOMPARE(connection.statusMessage(), QStringLiteral("UDP device data received. Protocol not yet verified."));
 }
 
+void VornConnectionTest::udpTakesPacketsFromTheDeviceAlone_data()
+{
+    // Three senders on the listener's port: A on 127.0.0.1, B on 127.0.0.1
+    // and C on 127.0.0.2 (all of 127/8 is loopback here). They send in the
+    // order A, B, C, A, B, C.
+    QTest::addColumn<QString>("peer"); // @B@ and @C@: that sender's port
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("packets");
+    QTest::newRow("the first sender is the device") << ""
+                                                    << "A"
+                                                    << "a1 a2";
+    QTest::newRow("a configured address and port") << "127.0.0.1:@B@"
+                                                   << "B"
+                                                   << "b1 b2";
+    QTest::newRow("a configured address, any port") << "127.0.0.2"
+                                                    << "C"
+                                                    << "c1 c2";
+    QTest::newRow("an address in brackets with its port") << "[127.0.0.2]:@C@"
+                                                          << "C"
+                                                          << "c1 c2";
+}
+
+void VornConnectionTest::udpTakesPacketsFromTheDeviceAlone()
+{
+    QFETCH(QString, peer);
+    QFETCH(QString, device);
+    QFETCH(QString, packets);
+
+    QUdpSocket a;
+    QUdpSocket b;
+    QUdpSocket c;
+    QVERIFY(a.bind(QHostAddress::LocalHost, 0));
+    QVERIFY(b.bind(QHostAddress::LocalHost, 0));
+    if (!c.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0))
+        QSKIP("127.0.0.2 is not a loopback address here.");
+    const QMap<QString, QString> address{{"A", QStringLiteral("127.0.0.1:%1").arg(a.localPort())},
+                                         {"B", QStringLiteral("127.0.0.1:%1").arg(b.localPort())},
+                                         {"C", QStringLiteral("127.0.0.2:%1").arg(c.localPort())}};
+    peer.replace("@B@", QString::number(b.localPort())).replace("@C@", QString::number(c.localPort()));
+
+    const quint16 port = freeUdpPort();
+    VornConnection connection;
+    QSignalSpy status(&connection, &VornConnection::connectionChanged);
+    QSignalSpy received(&connection, &VornConnection::packetReceived);
+    QSignalSpy ignored(&connection, &VornConnection::datagramIgnored);
+    const QString endpoint =
+        QStringLiteral("udp://127.0.0.1:%1").arg(port) + (peer.isEmpty() ? QString() : QStringLiteral("?peer=") + peer);
+    QVERIFY(connection.openFromSettings(endpoint));
+
+    const QList<QPair<QUdpSocket *, QByteArray>> plan{{&a, "a1"}, {&b, "b1"}, {&c, "c1"},
+                                                      {&a, "a2"}, {&b, "b2"}, {&c, "c2"}};
+    for (const auto &step : plan) {
+        const int before = received.count() + ignored.count();
+        QCOMPARE(step.first->writeDatagram(step.second, QHostAddress::LocalHost, port), qint64(step.second.size()));
+        QTRY_COMPARE(received.count() + ignored.count(), before + 1);
+    }
+
+    QStringList got;
+    for (const QByteArray &packet : packetsOf(received))
+        got << QString::fromLatin1(packet);
+    QCOMPARE(got.join(' '), packets);
+    QCOMPARE(ignored.count(), 4);
+    QCOMPARE(connection.ignoredDatagramCount(), quint64(4));
+    QStringList senders;
+    for (const QList<QVariant> &call : qAsConst(ignored)) {
+        senders << call.at(0).toString();
+        QVERIFY(!call.at(1).toString().isEmpty());
+    }
+    QVERIFY(!senders.contains(address.value(device)));
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+        if (name != device)
+            QCOMPARE(senders.count(address.value(name)), 2);
+    }
+    if (peer.isEmpty() || peer.contains(':'))
+        QCOMPARE(connection.udpDeviceAddress(), address.value(device));
+    // Only the device's datagrams bring the link up.
+    QCOMPARE(reports(status, 2), QStringList{"T UDP device data received. Protocol not yet verified."});
+}
+
+void VornConnectionTest::udpLearnsTheDeviceAgainWhenReopened()
+{
+    // The first sender is the device of one opening of the listener only.
+    const quint16 port = freeUdpPort();
+    const QString endpoint = QStringLiteral("udp://127.0.0.1:%1").arg(port);
+    QUdpSocket first;
+    QUdpSocket second;
+    QVERIFY(first.bind(QHostAddress::LocalHost, 0));
+    QVERIFY(second.bind(QHostAddress::LocalHost, 0));
+    VornConnection connection;
+    QSignalSpy received(&connection, &VornConnection::packetReceived);
+    QSignalSpy ignored(&connection, &VornConnection::datagramIgnored);
+    QVERIFY(connection.openFromSettings(endpoint));
+    first.writeDatagram("one", QHostAddress::LocalHost, port);
+    QTRY_COMPARE(received.count(), 1);
+    second.writeDatagram("two", QHostAddress::LocalHost, port);
+    QTRY_COMPARE(ignored.count(), 1);
+
+    connection.close();
+    QCOMPARE(connection.udpDeviceAddress(), QString());
+    QCOMPARE(connection.ignoredDatagramCount(), quint64(0));
+    QVERIFY(connection.openFromSettings(endpoint));
+    second.writeDatagram("three", QHostAddress::LocalHost, port);
+    QTRY_COMPARE(received.count(), 2);
+    QCOMPARE(received.last().first().toByteArray(), QByteArray("three"));
+    QCOMPARE(connection.udpDeviceAddress(), QStringLiteral("127.0.0.1:%1").arg(second.localPort()));
+    first.writeDatagram("four", QHostAddress::LocalHost, port);
+    QTRY_COMPARE(ignored.count(), 2);
+    QCOMPARE(received.count(), 2);
+}
+
 void VornConnectionTest::udpBindConflict()
 {
     QUdpSocket holder;
@@ -371,6 +485,12 @@ void VornConnectionTest::rejectedEndpointsReportTheirText_data()
                                     << "Unsupported transport. Use HID, serial, TCP, UDP, Bluetooth serial or BLE.";
     QTest::newRow("udp host name") << "udp://localhost:5000"
                                    << "Enter a local UDP address and port.";
+    const QString badPeer = QStringLiteral("The device's UDP address (peer) must be an IP address, optionally with a "
+                                           "port.");
+    QTest::newRow("udp peer a host name") << "udp://127.0.0.1:5000?peer=vorn.local" << badPeer;
+    QTest::newRow("udp peer port 0") << "udp://127.0.0.1:5000?peer=127.0.0.1:0" << badPeer;
+    QTest::newRow("udp peer port too large") << "udp://127.0.0.1:5000?peer=127.0.0.1:65536" << badPeer;
+    QTest::newRow("udp peer without its port") << "udp://127.0.0.1:5000?peer=127.0.0.1:" << badPeer;
     QTest::newRow("serial no baud") << "serial://device?port=ttyS0"
                                     << "Select a serial port and valid baud rate.";
     QTest::newRow("hardware id without pair") << "COM3"

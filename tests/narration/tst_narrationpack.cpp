@@ -2,6 +2,7 @@
 // fixed set of clips written into a temporary pack folder.
 
 #include "TestSupport.h"
+#include "Watchdog.h"
 #include "narration/NarrationPackManifest.h"
 #include "narration/OfflineNarrationGuide.h"
 
@@ -12,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -127,6 +130,8 @@ private Q_SLOTS:
     void packCheck();
     void missingManifest();
     void cueFileOutParameters();
+    void damagedFilesAreRefusedUnreadNamingThem_data();
+    void damagedFilesAreRefusedUnreadNamingThem();
 };
 
 void TestNarrationPack::packCheck_data()
@@ -270,6 +275,76 @@ void TestNarrationPack::cueFileOutParameters()
     // Both out-parameters are optional.
     QVERIFY(OfflineNarrationGuide::verifyCueFile(pack, entry("x.wav", sha("x.wav"))));
     QVERIFY(!OfflineNarrationGuide::verifyCueFile(pack, QJsonObject()));
+}
+
+void TestNarrationPack::damagedFilesAreRefusedUnreadNamingThem_data()
+{
+    // What takes the place of a file of a good pack; a named pipe would hold
+    // a reader that opened it for good, and a sparse file of gigabytes would
+    // hold it for a minute.
+    QTest::addColumn<QString>("file");  // in the pack folder
+    QTest::addColumn<QString>("kind");  // "pipe" or a size in bytes (sparse)
+    QTest::addColumn<QString>("error"); // @PACK@: the pack folder
+    QTest::newRow("named pipe as the manifest")
+        << "manifest.json"
+        << "pipe"
+        << "Offline narration manifest @PACK@/manifest.json is a named pipe, not a regular file; it was not read.";
+    QTest::newRow("manifest larger than a manifest can be")
+        << "manifest.json" << QString::number(64LL << 20)
+        << "Offline narration manifest @PACK@/manifest.json is larger than a manifest can be (67108864 bytes; at "
+           "most 4194304 bytes); it was not read.";
+    QTest::newRow("named pipe as a clip")
+        << "tl/scan_complete.wav"
+        << "pipe"
+        << "Cue scan_complete (tl): Audio file tl/scan_complete.wav is a named pipe, not a regular file; it was not "
+           "read.";
+    QTest::newRow("clip of 4 GiB") << "en/app_ready.wav" << QString::number(4LL << 30)
+                                   << "Cue app_ready (en): Audio file en/app_ready.wav is larger than a clip can be "
+                                      "(4294967296 bytes; at most 33554432 bytes); it was not read.";
+    QTest::newRow("clip just over the largest")
+        << "cb/system_heart.wav" << QString::number((32LL << 20) + 1)
+        << "Cue system_heart (cb): Audio file cb/system_heart.wav is larger than a clip can be (33554433 bytes; at "
+           "most 33554432 bytes); it was not read.";
+}
+
+void TestNarrationPack::damagedFilesAreRefusedUnreadNamingThem()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pack = dir.filePath("guidance");
+    QVERIFY(writeClips(pack));
+    QVERIFY(writeBytes(pack + "/manifest.json", manifest(goodCues())));
+    QVERIFY(verifyNarrationPack(pack).valid);
+
+    const QString path = pack + '/' + file;
+    QVERIFY(QFile::remove(path));
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QFile sparse(path);
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(kind.toLongLong()));
+    }
+
+    NarrationPackManifest result;
+    {
+        const vornexa::test::Watchdog watchdog(60000, "the check of a damaged pack");
+        result = verifyNarrationPack(pack);
+    }
+    QVERIFY(!result.valid);
+    QCOMPARE(result.error, QString(error).replace("@PACK@", QDir::toNativeSeparators(pack)));
+    // The guide's clip check before a playback refuses the clip alike.
+    if (file != QLatin1String("manifest.json")) {
+        const QString cue = QFileInfo(file).baseName();
+        const QString language = QFileInfo(file).path();
+        QString clipError;
+        QVERIFY(!OfflineNarrationGuide::verifyCueFile(pack, entry(file, sha(clipPath(cue, language))), nullptr,
+                                                      &clipError));
+        QVERIFY2(result.error.endsWith(clipError), qPrintable(clipError));
+    }
 }
 
 VORNEXA_TEST_MAIN_CORE(TestNarrationPack)

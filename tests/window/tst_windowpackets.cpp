@@ -5,12 +5,13 @@
 #include "EngineScanRecords.h"
 #include "FakeClock.h"
 #include "PacketTimeline.h"
-#include "ScanHistoryFixture.h"
 #include "RecordingContext.h"
+#include "ScanHistoryFixture.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
 #include "device/VornConnection.h"
 #include "engine/IntakeWellnessEngine.h"
+#include "report/CompletedUsbScan.h"
 #include "storage/ClientIntakeRecord.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/WorkstationSettings.h"
@@ -192,6 +193,8 @@ private Q_SLOTS:
     void gapSafeguard_data();
     void gapSafeguard();
     void programmedOffStopsTheScan();
+    void anotherSendersOnNeverOutweighsTheDevicesOff();
+    void aScanThatIgnoredAnotherSenderSaysSoInItsRecord();
     void completionWithAFullHistoryKeepsTheWindowResponsive();
     void completionWithRealSizeRecordsShowsTheResultWithoutAWait();
     void injectedHistorySaveFailureIsReportedAndTheResultStillOpens();
@@ -332,6 +335,99 @@ void TestWindowPackets::programmedOffStopsTheScan()
     QTRY_COMPARE_WITH_TIMEOUT(rig.received, receivedBefore + 5, 10000);
     QCOMPARE(rig.window->clientContextRefreshCount(), refreshesAfter);
     QCOMPARE(rig.window->workflowRefreshCount(), workflowAfter);
+}
+
+void TestWindowPackets::anotherSendersOnNeverOutweighsTheDevicesOff()
+{
+    LiveRig rig;
+    QVERIFY(rig.start());
+    QSignalSpy ignored(rig.window->deviceConnection(), &VornConnection::datagramIgnored);
+    // Another program on the workstation's port keeps sending the ON packet
+    // while the device itself sends OFF.
+    QUdpSocket other;
+    QVERIFY(other.bind(QHostAddress::LocalHost, 0));
+    const QString otherAddress = QStringLiteral("127.0.0.1:%1").arg(other.localPort());
+    const QString deviceAddress = QStringLiteral("127.0.0.1:%1").arg(rig.peer.localPort());
+    const auto fromOther = [&](qint64 t) {
+        rig.clock.setSteadyMs(t);
+        const int before = ignored.count();
+        QCOMPARE(other.writeDatagram(kOn, QHostAddress::LocalHost, rig.port), qint64(kOn.size()));
+        QTRY_COMPARE(ignored.count(), before + 1);
+    };
+    fromOther(800);
+    rig.clock.setSteadyMs(1000);
+    rig.send(kOff);
+    QTRY_COMPARE(rig.session()->packetCount(), 1);
+    fromOther(1200);
+    fromOther(1800);
+    QVERIFY(rig.session()->scanActive());
+    rig.clock.setSteadyMs(2400);
+    rig.send(kOff);
+
+    // The device's two OFF packets decide, whatever came between them.
+    QTRY_VERIFY(!rig.session()->scanActive());
+    QCOMPARE(rig.window->programmedState(), QStringLiteral("off"));
+    QCOMPARE(rig.session()->lastStopReason(), QString::fromUtf8(ScanConstants::kStopStateOff));
+    QCOMPARE(ignored.count(), 3);
+    QCOMPARE(ignored.first(), (QList<QVariant>{otherAddress, deviceAddress}));
+    QCOMPARE(rig.window->deviceConnection()->udpDeviceAddress(), deviceAddress);
+    // The operator's log names the other sender, once.
+    const QString line = QStringLiteral("LINK      ")
+                         + QString::fromUtf8(ScanConstants::kLogOtherSender).arg(otherAddress, deviceAddress);
+    int named = 0;
+    for (const QString &logged : logLines(*rig.window))
+        named += logged.endsWith(line) ? 1 : 0;
+    QVERIFY2(named == 1, qPrintable(logLines(*rig.window).join('\n')));
+}
+
+void TestWindowPackets::aScanThatIgnoredAnotherSenderSaysSoInItsRecord()
+{
+    QFile::remove(dataFilePath(QString::fromLatin1(ScanConstants::kHistoryFile)));
+    LiveRig rig;
+    QVERIFY(rig.start());
+    QSignalSpy ignored(rig.window->deviceConnection(), &VornConnection::datagramIgnored);
+    QUdpSocket other;
+    QVERIFY(other.bind(QHostAddress::LocalHost, 0));
+    const QString otherAddress = QStringLiteral("127.0.0.1:%1").arg(other.localPort());
+    const QString deviceAddress = QStringLiteral("127.0.0.1:%1").arg(rig.peer.localPort());
+    runToLastTick(rig);
+    // Three OFF packets from the other sender within a second: they would
+    // stop the scan if they counted.
+    for (qint64 t : {59100, 59400, 59700}) {
+        rig.clock.setSteadyMs(t);
+        QCOMPARE(other.writeDatagram(kOff, QHostAddress::LocalHost, rig.port), qint64(kOff.size()));
+    }
+    QTRY_COMPARE(ignored.count(), 3);
+    QVERIFY(rig.session()->scanActive());
+    QCOMPARE(rig.window->programmedState(), QStringLiteral("on"));
+
+    WorkspacePaintWatch watch;
+    QSignalSpy saved(rig.session(), &ScanSession::historySaveFinished);
+    rig.clock.setSteadyMs(60000);
+    rig.session()->onScanTick();
+    QVERIFY(rig.session()->scanCompleted());
+
+    const QJsonObject record = rig.session()->currentResult();
+    const QJsonObject acquisition = record.value(QStringLiteral("acquisition")).toObject();
+    QCOMPARE(acquisition.value(QStringLiteral("packet_count")).toInt(), 59);
+    QCOMPARE(acquisition.value(QStringLiteral("device_address")).toString(), deviceAddress);
+    QCOMPARE(acquisition.value(QStringLiteral("other_senders")).toArray(), QJsonArray{otherAddress});
+    QCOMPARE(acquisition.value(QStringLiteral("other_sender_datagrams")).toInt(), 3);
+    QCOMPARE(record.value(QStringLiteral("device")).toObject().value(QStringLiteral("programmed_state")).toString(),
+             QStringLiteral("on"));
+    // The record is still a completed scan to everything that reads one.
+    QVERIFY(isCompletedUsbScanResult(record));
+    const QString summary =
+        QString::fromUtf8(ScanConstants::kLogOtherSendersSummary).arg(3).arg(otherAddress, deviceAddress);
+    QVERIFY2(!logLines(*rig.window).filter(summary).isEmpty(), qPrintable(logLines(*rig.window).join('\n')));
+
+    // Stored as shown, then the result opens (and is closed by the watch).
+    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 60000);
+    QCOMPARE(saved.first().first().toBool(), true);
+    const QJsonArray stored = loadProtectedJson(QString::fromLatin1(ScanConstants::kHistoryFile)).array();
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().toObject(), record);
+    QTRY_VERIFY_WITH_TIMEOUT(watch.painted, 60000);
 }
 
 void TestWindowPackets::completionWithAFullHistoryKeepsTheWindowResponsive()

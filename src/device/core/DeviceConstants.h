@@ -21,6 +21,10 @@ constexpr int kMaxFrameLength = 4096;
 constexpr int kMaxUnframedBytes = 65536;
 // The UDP read buffer: the largest datagram IPv4 or IPv6 can carry.
 constexpr int kUdpDatagramBytes = 65536;
+// Datagrams from senders other than the device: the first of each of this
+// many senders is logged by name, the rest at most once per interval.
+constexpr int kMaxNamedOtherSenders = 16;
+constexpr qint64 kOtherSenderLogIntervalMs = 5000; // ms
 
 // Logging: the category's name is the tag its lines show.
 constexpr char kLogCategoryLink[] = "Device link";

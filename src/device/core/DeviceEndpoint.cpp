@@ -57,6 +57,51 @@ bool isIpAddressLiteral(const QString &text)
     return inet_pton(AF_INET, latin.constData(), buffer) == 1 || inet_pton(AF_INET6, latin.constData(), buffer) == 1;
 }
 
+bool parseUdpPeer(const QString &text, QString *host, int *port)
+{
+    QString address = text;
+    QString portText;
+    if (text.startsWith(QLatin1Char('['))) {
+        const int close = text.indexOf(QLatin1Char(']'));
+        if (close < 0)
+            return false;
+        address = text.mid(1, close - 1);
+        const QString rest = text.mid(close + 1);
+        if (!rest.isEmpty()) {
+            if (!rest.startsWith(QLatin1Char(':')))
+                return false;
+            portText = rest.mid(1);
+            if (portText.isEmpty())
+                return false;
+        }
+    } else if (text.count(QLatin1Char(':')) == 1) {
+        // One colon: an IPv4 address and a port (an IPv6 address has more).
+        const int colon = text.indexOf(QLatin1Char(':'));
+        address = text.left(colon);
+        portText = text.mid(colon + 1);
+        if (portText.isEmpty())
+            return false;
+    }
+    if (!isIpAddressLiteral(address))
+        return false;
+    int value = 0;
+    if (!portText.isEmpty()) {
+        for (const QChar c : portText) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        }
+        bool ok = false;
+        value = portText.toInt(&ok, 10);
+        if (!ok || value < 1 || value > 65535)
+            return false;
+    }
+    if (host)
+        *host = address;
+    if (port)
+        *port = value;
+    return true;
+}
+
 bool isValidBluetoothAddress(const QString &text)
 {
     // Six colon-separated hex pairs; the all-zero address counts as none.
@@ -148,6 +193,9 @@ bool parseDeviceEndpoint(const QString &text, DeviceEndpoint *endpoint, QString 
         result.port = url.port(-1);
         if (!isIpAddressLiteral(result.host) || result.port < 1)
             return fail(error, "Enter a local UDP address and port.");
+        const QString peer = item("peer");
+        if (!peer.isEmpty() && !parseUdpPeer(peer, &result.peerHost, &result.peerPort))
+            return fail(error, "The device's UDP address (peer) must be an IP address, optionally with a port.");
     } else if (scheme == QLatin1String("rfcomm")) {
         result.transport = DeviceEndpoint::Transport::Rfcomm;
         result.bluetoothAddress = item("address");

@@ -19,6 +19,8 @@ inline constexpr qint64 kMaxPacketGapMs = 5000;
 inline constexpr qint64 kTickSoundIntervalMs = 700;
 inline constexpr qint64 kLinkLogIntervalMs = 5000;
 inline constexpr int kHistoryLimit = 500;
+// Other senders on the device's UDP port named in one scan's record.
+inline constexpr int kMaxRecordedOtherSenders = 16;
 // Buffers from this size up are mapped on their own and returned when freed
 // (the history save works in buffers of tens of megabytes).
 inline constexpr int kLargeBufferMapThreshold = 16 * 1024 * 1024;
@@ -75,6 +77,10 @@ inline constexpr char kKeyMaxPacketGapMs[] = "max_packet_gap_ms";
 inline constexpr char kKeyQualityScope[] = "quality_scope";
 inline constexpr char kKeyStartedAt[] = "started_at";
 inline constexpr char kKeyCompletedAt[] = "completed_at";
+// Only in a record whose scan ignored datagrams of other senders.
+inline constexpr char kKeyDeviceAddress[] = "device_address";
+inline constexpr char kKeyOtherSenders[] = "other_senders";
+inline constexpr char kKeyOtherSenderDatagrams[] = "other_sender_datagrams";
 
 inline constexpr char kDemoMode[] = "demo";
 
@@ -103,6 +109,10 @@ inline constexpr char kIntakeRequiredTitle[] = "Patient intake required";
 inline constexpr char kLogLiveComplete[] = "Timed scan completed; connection remained valid for 60 seconds";
 inline constexpr char kLogStored[] = "VORN consultation result saved to protected offline history";
 inline constexpr char kLogStoreFailed[] = "Scan result could not be added to offline history: %1";
+
+inline constexpr char kLogOtherSender[] = "Datagrams from %1 ignored: only the device at %2 counts toward the scan";
+inline constexpr char kLogOtherSendersSummary[] =
+    "%1 datagrams from other senders (%2) were ignored; the device's state came from %3 alone";
 
 inline constexpr char kStopNotReady[] = "Scan stopped because the VORN must remain connected and ON.";
 inline constexpr char kStopNoPackets[] = "Scan stopped: no live USB packets for 5 seconds. Check the device and retry.";

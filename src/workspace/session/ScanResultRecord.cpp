@@ -35,6 +35,11 @@ QJsonObject ScanResultRecord::toJson() const
                        QString::fromUtf8("Transport continuity only; not medical signal accuracy"));
     acquisition.insert(QString::fromUtf8(kKeyStartedAt), isoUtc(startedAt));
     acquisition.insert(QString::fromUtf8(kKeyCompletedAt), completed);
+    if (otherSenderDatagrams > 0) {
+        acquisition.insert(QString::fromUtf8(kKeyDeviceAddress), deviceAddress);
+        acquisition.insert(QString::fromUtf8(kKeyOtherSenders), QJsonArray::fromStringList(otherSenders));
+        acquisition.insert(QString::fromUtf8(kKeyOtherSenderDatagrams), double(otherSenderDatagrams));
+    }
 
     QJsonObject record;
     record.insert(QString::fromUtf8(kKeySchema), QString::fromUtf8(kRecordSchema));

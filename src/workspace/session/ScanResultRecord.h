@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 // The record of one completed live scan (schema
 // "halcyrentix.vorn.scan-result.v1") and the protected scan history
@@ -24,6 +25,11 @@ public:
     int packetCount = 0;
     qint64 elapsedMs = 0;
     qint64 maxPacketGapMs = 0;
+    // Datagrams of other senders the device link ignored during the scan;
+    // with none, the record has no keys for them.
+    qint64 otherSenderDatagrams = 0;
+    QStringList otherSenders; // "host:port", the first few
+    QString deviceAddress;    // the sender whose packets counted
     QJsonObject consultation; // the rule engine's document, as returned
     QJsonObject assessment;   // the intake assessment
 

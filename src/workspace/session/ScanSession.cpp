@@ -301,6 +301,9 @@ void ScanSession::startAcquisition()
     m_sessionClockValid = true;
     m_lastPacketMs = 0;
     m_maxPacketGapMs = 0;
+    m_otherSenderDatagrams = 0;
+    m_otherSenders.clear();
+    m_deviceAddress.clear();
     m_lastLinkLogMs = 0;
     m_lastTickSoundMs = 0;
     m_lowestAnnouncedSecond = kScanSeconds + 1;
@@ -425,6 +428,11 @@ void ScanSession::complete()
     const qint64 elapsedMs = sessionClockMs();
 
     Q_EMIT activityLogged(QString::fromUtf8(kTagComplete), QString::fromUtf8(kLogLiveComplete));
+    if (m_otherSenderDatagrams > 0)
+        Q_EMIT activityLogged(QString::fromUtf8(kTagComplete),
+                              QString::fromUtf8(kLogOtherSendersSummary)
+                                  .arg(m_otherSenderDatagrams)
+                                  .arg(m_otherSenders.join(QStringLiteral(", ")), m_deviceAddress));
     Q_EMIT soundStopRequested(Sound::Active);
     play(Sound::Complete);
     Q_EMIT guidanceCueRequested(QString::fromUtf8(kCueComplete));
@@ -459,6 +467,9 @@ void ScanSession::complete()
     record.packetCount = m_packetCount;
     record.elapsedMs = elapsedMs;
     record.maxPacketGapMs = m_maxPacketGapMs;
+    record.otherSenderDatagrams = m_otherSenderDatagrams;
+    record.otherSenders = m_otherSenders;
+    record.deviceAddress = m_deviceAddress;
     record.consultation = engine.document;
     record.assessment = buildIntakeAssessment(m_clientSnapshot);
     m_currentResult = record.toJson();
@@ -648,4 +659,16 @@ void ScanSession::onDevicePacketState(const QByteArray &packet)
     else if (off)
         Q_EMIT deviceStatusTextChanged(QString::fromUtf8("VORN connected \u00b7 programmed state OFF (stable)"));
     Q_EMIT clientContextRefreshRequested();
+}
+
+void ScanSession::onDatagramIgnored(const QString &sender, const QString &device)
+{
+    if (m_demoMode || !m_scanActive)
+        return;
+    ++m_otherSenderDatagrams;
+    m_deviceAddress = device;
+    if (m_otherSenders.contains(sender) || m_otherSenders.size() >= kMaxRecordedOtherSenders)
+        return;
+    m_otherSenders.append(sender);
+    Q_EMIT activityLogged(QString::fromUtf8(kTagLink), QString::fromUtf8(kLogOtherSender).arg(sender, device));
 }

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -104,6 +105,8 @@ public:
     qint64 sessionClockMs() const;
     qint64 lastPacketMs() const { return m_lastPacketMs; }
     qint64 maxPacketGapMs() const { return m_maxPacketGapMs; }
+    // Datagrams of other senders ignored in the running or last scan.
+    qint64 otherSenderDatagrams() const { return m_otherSenderDatagrams; }
     QString lastStopReason() const { return m_lastStopReason; }
     bool deviceConnected() const { return m_deviceConnected; }
     QString programmedState() const { return m_programmedState; }
@@ -131,6 +134,9 @@ public Q_SLOTS:
     void resetScanForNewSession();
     void onDeviceDisconnectedDuringScan(bool connected, const QString &message);
     void onDevicePacketState(const QByteArray &packet);
+    // The device link ignored a datagram of another sender than the device
+    // (both "host:port"); counted and logged while a live scan runs.
+    void onDatagramIgnored(const QString &sender, const QString &device);
     // The 850 ms gate after a live completion.
     void onResultGate();
     // The outcome of the oldest record still being saved.
@@ -228,6 +234,9 @@ private:
     qint64 m_sessionClockStart = 0;
     qint64 m_lastPacketMs = 0;
     qint64 m_maxPacketGapMs = 0;
+    qint64 m_otherSenderDatagrams = 0;
+    QStringList m_otherSenders;
+    QString m_deviceAddress;
     qint64 m_lastTickSoundMs = 0;
     qint64 m_lastLinkLogMs = 0;
     QString m_lastStopReason;

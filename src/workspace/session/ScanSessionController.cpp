@@ -77,6 +77,11 @@ void ScanSessionController::onPacketReceived(const QByteArray &packet)
     m_session->onDevicePacketState(packet);
 }
 
+void ScanSessionController::onDatagramIgnored(const QString &sender, const QString &device)
+{
+    m_session->onDatagramIgnored(sender, device);
+}
+
 void ScanSessionController::applyDemoMode(bool enabled)
 {
     m_session->setDemoMode(enabled);

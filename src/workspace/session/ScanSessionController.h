@@ -44,6 +44,8 @@ public:
     // date first; a packet uses them as they are.
     void onConnectionChanged(bool connected, const QString &message);
     void onPacketReceived(const QByteArray &packet);
+    // A datagram of another sender than the device, which the link ignored.
+    void onDatagramIgnored(const QString &sender, const QString &device);
 
     // Demo mode switched from the setup dialog: clears the completed scan.
     void applyDemoMode(bool enabled);
