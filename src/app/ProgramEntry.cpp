@@ -10,6 +10,7 @@
 #include "knowledge/KnowledgeBaseSchema.h"
 #include "platform/CoreDumps.h"
 #include "platform/LogFormat.h"
+#include "report/PrintJobs.h"
 #include "storage/AppConfigStore.h"
 #include "storage/Branding.h"
 #include "storage/ClientIntakeConstants.h"
@@ -139,6 +140,9 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
         return failWithBox(QMessageBox::Critical, QStringLiteral("Protected Data Error"),
                            withErrorText(app::protectedDataErrorText, error), app::exitFailure);
     clearUnfinishedWrites();
+    // A print killed by an earlier version left the client's pages in the
+    // shared temporary folder; prints hand their pages over from memory now.
+    removeLeftPrintJobFiles(QDir::tempPath());
 
     // The knowledge base holds intake answers while a report is built: its
     // folder and file are owner-only before SQLite first opens it.

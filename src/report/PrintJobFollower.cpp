@@ -39,6 +39,9 @@ constexpr int kJobCompletedState = 9;
 constexpr int kTwoRequestsMs = 2 * kPrintRequestMs + 1000;
 
 const char kWaitingAtPrinter[] = "The job is waiting at the printer.";
+// The operator stopped waiting for a job the print system took (%1: the
+// job as the print system names it).
+const char kJobLeftToPrint[] = "Print job %1 is left to the print system: it may still print.";
 
 } // namespace
 
@@ -78,9 +81,12 @@ PrintJobFollower::PrintJobFollower(const ReceiptJobResult &submitted, QObject *p
 
 PrintJobFollower::~PrintJobFollower()
 {
-    // Nobody is left to tell what became of it: it must not print later.
+    // Only the program's end takes a follower before its end (a print
+    // outlives every window): the job the print system took is its to
+    // finish, and never cut by a cancel nobody asked for.
     if (!m_finished && m_job.jobId > 0)
-        PrintJobCanceller::owe(m_identity, m_started);
+        qCInfo(lcReceipt).noquote()
+            << QStringLiteral("Print job %1 is left to the print system.").arg(printJobName(m_job.queue, m_job.jobId));
 }
 
 void PrintJobFollower::start()
@@ -102,8 +108,9 @@ void PrintJobFollower::stopWaiting()
 {
     if (m_finished || m_job.jobId <= 0)
         return;
-    PrintJobCanceller::owe(m_identity, m_started);
-    finishUnknown(QString::fromUtf8(kJobMayStillPrint).arg(printJobName(m_job.queue, m_job.jobId)),
+    // The operator reads that the job may still print: it is left alone,
+    // never cancelled behind their back.
+    finishUnknown(QString::fromUtf8(kJobLeftToPrint).arg(printJobName(m_job.queue, m_job.jobId)),
                   QString::fromUtf8("You stopped waiting for the print system after it took the job. Check the "
                                     "printer before printing again."));
 }
@@ -177,6 +184,10 @@ void PrintJobFollower::decide(const Answer &answer)
 
     const PrintJobStatus &job = answer.job;
     const QString name = printJobName(m_job.queue, m_job.jobId);
+    // A job whose record was lost at submission is found again by what the
+    // submission knew of it; from then on its own record tells it.
+    if (job.state != 0 && adoptPrintJobRecord(&m_identity, job.identity))
+        notePrintJobRecord(m_identity);
     if (job.notFound) {
         finishUnknown(QString::fromUtf8(kJobNoLongerKnown).arg(name), QString::fromUtf8(kNoLongerHeld));
         return;

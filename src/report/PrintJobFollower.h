@@ -41,8 +41,8 @@
 // An answer that came late (the thread did not run for a while: the machine
 // slept, the process was stopped) is not decided on: the job is looked at
 // once more first. A result that is no job (a refusal before submission) is
-// the outcome as it is. A follower destroyed before the end hands its job
-// to the canceller.
+// the outcome as it is. A follower destroyed before the end (the program
+// ends) leaves the job to the print system.
 class PrintJobFollower : public QObject
 {
     Q_OBJECT
@@ -58,8 +58,9 @@ public:
     ReceiptJobResult outcome() const { return m_outcome; }
     // A request to the print system has gone unanswered for a while.
     bool isWaitingForPrintSystem() const { return m_waitingForPrintSystem; }
-    // The operator stops waiting: the outcome is unknown at once, and the
-    // job goes to the canceller so it does not print later by surprise.
+    // The operator stops waiting: the outcome is unknown at once ("Print
+    // job <queue-id> is left to the print system: it may still print."),
+    // and the job is left alone: nothing cancels it.
     void stopWaiting();
 
 Q_SIGNALS:

@@ -3,9 +3,17 @@
 #include "report/PrintRequest.h"
 #include "report/ReportConstants.h"
 
+#include "report/ReportLogging.h"
+
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -78,13 +86,13 @@ ReceiptJobResult checkPrintQueue(const QString &queue)
     return failure(kReceiptPrinterUnavailable, refusal);
 }
 
-ReceiptJobResult submitPrintJob(const QString &queue, const QString &pdfPath, const QString &title,
+ReceiptJobResult submitPrintJob(const QString &queue, const QByteArray &pdf, const QString &title,
                                 const PrintJobOptions &options, const QString &sentMessage, const QString &sentDetail)
 {
     PrintSystem *system = &PrintSystem::current();
     auto submission = std::make_shared<PrintSubmission>();
-    const bool inTime = waitForPrintRequest(kSubmitBoundMs, [system, submission, queue, pdfPath, title, options] {
-        *submission = system->submitFile(queue, pdfPath, title, options);
+    const bool inTime = waitForPrintRequest(kSubmitBoundMs, [system, submission, queue, pdf, title, options] {
+        *submission = system->submitDocument(queue, pdf, title, options);
     });
     if (!inTime || !submission->answered) {
         // The request may sit with a print system that reads it later.
@@ -119,6 +127,38 @@ PrintJobIdentity submittedPrintJob(const QString &queue, int jobId)
     if (identity.queue.isEmpty())
         identity.queue = queue;
     return identity;
+}
+
+void notePrintJobRecord(const PrintJobIdentity &identity)
+{
+    if (identity.jobId <= 0 || identity.queue.isEmpty())
+        return;
+    QMutexLocker locker(&g_submittedLock);
+    const QString key = submittedKey(identity.queue, identity.jobId);
+    if (g_submitted.contains(key))
+        g_submitted.insert(key, identity);
+}
+
+QStringList removeLeftPrintJobFiles(const QString &folder)
+{
+    QStringList removed;
+    static const QRegularExpression ours(QString::fromUtf8(kLeftJobFilePattern));
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        struct stat status;
+        // lstat: a link is never followed, nor removed.
+        if (::lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
+            continue;
+        if (::unlink(path.constData()) == 0)
+            removed << name;
+    }
+    if (!removed.isEmpty())
+        qCInfo(lcReceipt).noquote()
+            << QStringLiteral("Removed %1 print file(s) an earlier run left behind.").arg(removed.size());
+    return removed;
 }
 
 QString printQueueName(const QString &printerName)

@@ -3,7 +3,9 @@
 #include "report/PrintSystem.h"
 #include "report/ReceiptHtml.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Print outcomes decided by the print system itself, never by the toolkit's
 // printer state (which stays idle after a refused job).
@@ -38,13 +40,24 @@ ReceiptJobResult checkPrintQueue(const QString &queue);
 // what identifies the job with submittedPrintJob. A print system that took
 // the submission and did not answer may still create the job: the outcome
 // is unknown (fate Unknown, no job id).
-ReceiptJobResult submitPrintJob(const QString &queue, const QString &pdfPath, const QString &title,
+// The PDF goes to the print system from memory: no file of the job is ever
+// named on the disk.
+ReceiptJobResult submitPrintJob(const QString &queue, const QByteArray &pdf, const QString &title,
                                 const PrintJobOptions &options, const QString &sentMessage, const QString &sentDetail);
 
 // What identifies the job of that number this process last submitted to
-// the queue, as taken down at submission (just the number when nothing
-// more could be taken down).
+// the queue, as taken down at submission (what the submission knew of it
+// when its record could not be read), or as found again since
+// (notePrintJobRecord).
 PrintJobIdentity submittedPrintJob(const QString &queue, int jobId);
+// The record of a job whose record was not read at submission, found again.
+void notePrintJobRecord(const PrintJobIdentity &identity);
+
+// Removes what a print killed in an earlier version of the program left in
+// folder: only files named as that version named a job's pages
+// ("vornexa-print-" and six letters or digits, ".pdf"), only regular files
+// of this user, never through a link. Returns the names removed.
+QStringList removeLeftPrintJobFiles(const QString &folder);
 
 // The queue part of a printer name the toolkit reports ("queue/instance").
 QString printQueueName(const QString &printerName);

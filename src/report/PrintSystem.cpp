@@ -2,11 +2,12 @@
 
 #include "report/ReportConstants.h"
 
-#include <QFile>
+#include <QDateTime>
 #include <QUrl>
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -66,10 +67,10 @@ public:
 
     bool isOpen() const { return m_http != nullptr; }
 
-    // Sends the request (which it takes) with the file, if any, and returns
-    // the print system's answer, or null with why there is none. An answer
-    // may still be an error status (cupsLastError).
-    IppPointer ask(ipp_t *request, const QByteArray &resource, QString *why, const QString &file = QString())
+    // Sends the request (which it takes) with the document, if any, and
+    // returns the print system's answer, or null with why there is none. An
+    // answer may still be an error status (cupsLastError).
+    IppPointer ask(ipp_t *request, const QByteArray &resource, QString *why, const QByteArray *document = nullptr)
     {
         if (!m_http) {
             ippDelete(request);
@@ -77,9 +78,8 @@ public:
                 *why = QString::fromUtf8(kNotReached);
             return nullptr;
         }
-        IppPointer response(file.isEmpty() ? cupsDoRequest(m_http, request, resource.constData())
-                                           : cupsDoFileRequest(m_http, request, resource.constData(),
-                                                               QFile::encodeName(file).constData()));
+        IppPointer response(document ? sendDocument(request, resource, *document)
+                                     : cupsDoRequest(m_http, request, resource.constData()));
         if (!response && why) {
             // Without an answer the library's text is a socket's errno or
             // "Success", which tells the operator nothing.
@@ -89,6 +89,24 @@ public:
     }
 
 private:
+    // The request and the document straight from memory; the answer, or
+    // null. Takes the request.
+    ipp_t *sendDocument(ipp_t *request, const QByteArray &resource, const QByteArray &document)
+    {
+        // The length is the whole body: the request, then the document.
+        http_status_t status =
+            cupsSendRequest(m_http, request, resource.constData(), ippLength(request) + size_t(document.size()));
+        qsizetype sent = 0;
+        while (status == HTTP_STATUS_CONTINUE && sent < document.size()) {
+            const qsizetype piece = std::min<qsizetype>(document.size() - sent, 65536);
+            status = cupsWriteRequestData(m_http, document.constData() + sent, size_t(piece));
+            sent += piece;
+        }
+        ipp_t *response = status == HTTP_STATUS_CONTINUE ? cupsGetResponse(m_http, resource.constData()) : nullptr;
+        ippDelete(request);
+        return response;
+    }
+
     http_t *m_http = nullptr;
 };
 
@@ -101,8 +119,8 @@ bool answeredOk()
 IppPointer askForJob(Connection &connection, int jobId, QString *why)
 {
     static const char *const requested[] = {
-        "job-state",       "job-printer-state-message", "time-at-processing",       "job-uuid",
-        "job-printer-uri", "time-at-creation",          "job-impressions-completed"};
+        "job-state",       "job-printer-state-message", "time-at-processing",        "job-uuid",
+        "job-printer-uri", "time-at-creation",          "job-impressions-completed", "job-name"};
     ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
@@ -123,6 +141,8 @@ PrintJobIdentity identityIn(ipp_t *response, int jobId)
         identity.queue = QUrl::fromPercentEncoding(QByteArray(ippGetString(printer, 0, nullptr)).split('/').last());
     if (ipp_attribute_t *created = ippFindAttribute(response, "time-at-creation", IPP_TAG_INTEGER))
         identity.createdAt = ippGetInteger(created, 0);
+    if (ipp_attribute_t *name = ippFindAttribute(response, "job-name", IPP_TAG_ZERO))
+        identity.title = QString::fromUtf8(ippGetString(name, 0, nullptr));
     return identity;
 }
 
@@ -130,12 +150,28 @@ PrintJobIdentity identityIn(ipp_t *response, int jobId)
 
 bool isSamePrintJob(const PrintJobIdentity &ours, const PrintJobIdentity &seen)
 {
-    if (!ours.isKnown() || ours.jobId != seen.jobId)
+    if (ours.jobId <= 0 || ours.jobId != seen.jobId)
+        return false;
+    if (ours.needsRecord()) {
+        // The print system's clock counts whole seconds.
+        return seen.createdAt >= ours.sentAt - 1 && seen.createdAt <= ours.answeredAt + 1 && seen.title == ours.title
+               && ours.queue.compare(seen.queue, Qt::CaseInsensitive) == 0;
+    }
+    if (!ours.isKnown())
         return false;
     if (!ours.uuid.isEmpty() && !seen.uuid.isEmpty())
         return ours.uuid == seen.uuid;
     return ours.createdAt > 0 && ours.createdAt == seen.createdAt
            && ours.queue.compare(seen.queue, Qt::CaseInsensitive) == 0;
+}
+
+bool adoptPrintJobRecord(PrintJobIdentity *ours, const PrintJobIdentity &seen)
+{
+    if (!ours || !ours->needsRecord() || !isSamePrintJob(*ours, seen) || !seen.isKnown())
+        return false;
+    ours->uuid = seen.uuid;
+    ours->createdAt = seen.createdAt;
+    return true;
 }
 
 PrintQueueStatus PrintSystem::queueStatus(const QString &queue) const
@@ -257,8 +293,8 @@ bool PrintSystem::listPrinters(QList<PrinterDetails> *printers, QString *error) 
     return true;
 }
 
-PrintSubmission PrintSystem::submitFile(const QString &queue, const QString &path, const QString &title,
-                                        const PrintJobOptions &options)
+PrintSubmission PrintSystem::submitDocument(const QString &queue, const QByteArray &pdf, const QString &title,
+                                            const PrintJobOptions &options)
 {
     PrintSubmission submission;
     ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
@@ -276,8 +312,10 @@ PrintSubmission PrintSystem::submitFile(const QString &queue, const QString &pat
 
     Connection connection;
     const bool connected = connection.isOpen();
+    const qint64 sentAt = QDateTime::currentSecsSinceEpoch();
     const IppPointer response =
-        connection.ask(request, "/printers/" + QUrl::toPercentEncoding(queue), &submission.error, path);
+        connection.ask(request, "/printers/" + QUrl::toPercentEncoding(queue), &submission.error, &pdf);
+    const qint64 answeredAt = QDateTime::currentSecsSinceEpoch();
     if (!response) {
         // Sent to a print system that took the connection: the request may
         // be read and the job created once it answers again.
@@ -295,8 +333,18 @@ PrintSubmission PrintSystem::submitFile(const QString &queue, const QString &pat
     const IppPointer record = askForJob(connection, submission.jobId, &why);
     if (record && answeredOk())
         submission.identity = identityIn(record.get(), submission.jobId);
-    else
+    if (!submission.identity.isKnown()) {
+        // The record was lost on its way: what the submission knows finds
+        // it again at the next look.
+        submission.identity = PrintJobIdentity();
         submission.identity.jobId = submission.jobId;
+        submission.identity.queue = queue;
+        submission.identity.title = title;
+        submission.identity.sentAt = sentAt;
+        submission.identity.answeredAt = answeredAt;
+    }
+    if (submission.identity.queue.isEmpty())
+        submission.identity.queue = queue;
     return submission;
 }
 

@@ -28,13 +28,28 @@ struct PrintJobIdentity
     QString uuid;         // job-uuid
     QString queue;        // the queue of job-printer-uri
     qint64 createdAt = 0; // time-at-creation
+    // What the submission itself knows of the job, for when its record
+    // could not be read right after it: the job's name (job-name) and when
+    // it was sent and answered (seconds since the epoch, this machine's
+    // clock).
+    QString title;
+    qint64 sentAt = 0;
+    qint64 answeredAt = 0;
     // Something beyond the number was taken down.
     bool isKnown() const { return jobId > 0 && (!uuid.isEmpty() || createdAt > 0); }
+    // Only the submission's own knowledge: the record is to be looked up
+    // again (isSamePrintJob, adoptPrintJobRecord).
+    bool needsRecord() const { return jobId > 0 && !isKnown() && !title.isEmpty() && sentAt > 0; }
 };
 
 // The record seen is the job taken down: the same unique id when both have
-// one, otherwise the same queue and creation time.
+// one, otherwise the same queue and creation time. A job whose record was
+// not read at submission is matched by what the submission knows: the same
+// number, queue and name, created while it was being sent.
 bool isSamePrintJob(const PrintJobIdentity &ours, const PrintJobIdentity &seen);
+// A job whose record was not read at submission takes the record seen as
+// its own when isSamePrintJob says it is: true when ours changed.
+bool adoptPrintJobRecord(PrintJobIdentity *ours, const PrintJobIdentity &seen);
 
 // What the print system says about a job.
 struct PrintJobStatus
@@ -94,9 +109,12 @@ public:
     // jobs and its state message, the default marked; false with why when it
     // cannot be reached, does not answer or refuses.
     virtual bool listPrinters(QList<PrinterDetails> *printers, QString *error) const;
-    // Submits the file as one job and takes down its identity at once.
-    virtual PrintSubmission submitFile(const QString &queue, const QString &path, const QString &title,
-                                       const PrintJobOptions &options);
+    // Submits the PDF, handed over from memory (no file of it is ever
+    // named on the disk), as one job and takes down its identity at once.
+    // When the job's record cannot be read then, what the submission knows
+    // of it is kept (PrintJobIdentity::needsRecord).
+    virtual PrintSubmission submitDocument(const QString &queue, const QByteArray &pdf, const QString &title,
+                                           const PrintJobOptions &options);
     // The job that holds the number now: its state, the device's word on
     // it, when it last started printing and its identity; state 0 with the
     // error text when the print system does not answer for the job.

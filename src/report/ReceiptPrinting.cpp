@@ -1,8 +1,8 @@
 #include "report/ReceiptPrinting.h"
 
 #include "platform/TextCharacters.h"
-#include "report/PrintJobCanceller.h"
 #include "report/PrintJobs.h"
+#include "report/PrintRun.h"
 #include "report/PrintSystemWait.h"
 #include "report/PrinterDirectory.h"
 #include "report/ReportConstants.h"
@@ -13,7 +13,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPageSize>
@@ -21,7 +20,6 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -262,31 +260,28 @@ ReceiptJobResult printReceiptUnless(const QString &printerName, const QString &s
     if (summaryText.trimmed().isEmpty())
         return result(false, "There is no content to print.", QString());
 
-    // The receipt is rendered as the save path renders it (the toolkit's
-    // printer would ask the print system itself, without a time bound) and
-    // submitted by this process, so the job it creates is known and its
-    // outcome is the print system's.
-    QTemporaryFile temporary(QDir::temp().filePath(QString::fromUtf8(kJobTempTemplate)));
-    if (!temporary.open())
-        return result(false, kReceiptPrepareFailed, temporary.errorString());
+    // The receipt is drawn in memory as the save path draws it (the
+    // toolkit's printer would ask the print system itself, without a time
+    // bound) and handed to the print system from there, so no file of it
+    // is ever named on the disk; this process submits it, so the job it
+    // creates is known and its outcome is the print system's.
+    QBuffer pdf;
+    if (!pdf.open(QIODevice::WriteOnly))
+        return result(false, kReceiptPrepareFailed, pdf.errorString());
     const QString title = QString::fromUtf8(kReceiptDocumentName).arg(widthMm);
     QString media;
     {
-        QPdfWriter writer(&temporary);
+        QPdfWriter writer(&pdf);
         writer.setTitle(title);
         const ReceiptJobResult painted = paintReceipt(&writer, summaryText, widthMm);
         if (!painted.ok)
             return painted;
         media = writer.pageLayout().pageSize().key();
     }
-    const QString temporaryName = temporary.fileName();
-    if (!temporary.flush())
-        return result(false, kReceiptPrepareFailed, temporary.errorString());
-    temporary.close();
     if (mayTakeStep && !mayTakeStep())
         return ReceiptJobResult{false, QString::fromUtf8(kNoAnswer), QString::fromUtf8(kNothingSent)};
-    return logged(submitPrintJob(name, temporaryName, title, {{"media", media.toUtf8()}},
-                                 QString::fromUtf8(kReceiptSent), QString::fromUtf8(kReceiptConfirmOutput)));
+    return logged(submitPrintJob(name, pdf.data(), title, {{"media", media.toUtf8()}}, QString::fromUtf8(kReceiptSent),
+                                 QString::fromUtf8(kReceiptConfirmOutput)));
 }
 
 } // namespace
@@ -297,8 +292,8 @@ ReceiptJobResult printReceipt(const QString &printerName, const QString &summary
     return printReceiptUnless(printerName, summaryText, widthMm, directory, nullptr);
 }
 
-void startReceiptPrint(PrintSystemWait *wait, const QString &printerName, const QString &summaryText, double widthMm,
-                       const PrinterDirectory &directory, const std::function<void(const ReceiptJobResult &)> &done)
+PrintRun *startReceiptPrint(const QString &printerName, const QString &summaryText, double widthMm,
+                            const PrinterDirectory &directory)
 {
     // A list held in memory is copied for the thread, which may outlive its
     // owner; the system directory lives as long as the process.
@@ -308,77 +303,134 @@ void startReceiptPrint(PrintSystemWait *wait, const QString &printerName, const 
         held = std::make_shared<PrinterListing>(directory.listing());
         source = held.get();
     }
-    sendThroughWait(
-        wait,
-        [printerName, summaryText, widthMm, held, source](const std::function<bool()> &mayTakeStep) {
-            return printReceiptUnless(printerName, summaryText, widthMm, *source, mayTakeStep);
-        },
-        done);
+    PrintRun *run = PrintRun::create();
+    run->start(kReceiptPrintBoundMs,
+               [printerName, summaryText, widthMm, held, source](const std::function<bool()> &mayTakeStep) {
+                   return printReceiptUnless(printerName, summaryText, widthMm, *source, mayTakeStep);
+               });
+    return run;
 }
 
-void sendThroughWait(PrintSystemWait *wait, const std::function<ReceiptJobResult(const std::function<bool()> &)> &send,
-                     const std::function<void(const ReceiptJobResult &)> &done)
+namespace {
+
+// The small window that is not modal: the window behind keeps painting and
+// answering. It never outlives the window it is shown over, and closing or
+// destroying it never reaches a run or a wait that is gone.
+QProgressDialog *makeWaitWindow(const char *objectName, const QString &text, QWidget *parent)
 {
-    auto submitted = std::make_shared<ReceiptJobResult>();
-    wait->start(
-        kReceiptPrintBoundMs,
-        [send, submitted](const PrintSystemWait::Claim &claim) {
-            *submitted = send([&claim] { return claim.claimStep(); });
-            // Nobody follows a job made after the window stopped waiting:
-            // it is cancelled, so that it does not print by surprise.
-            if (submitted->jobId > 0 && claim.givenUp())
-                PrintJobCanceller::owe(submittedPrintJob(submitted->queue, submitted->jobId));
-        },
-        [wait, submitted, done](bool answered) {
-            if (answered) {
-                done(*submitted);
-                return;
-            }
-            if (!wait->gaveUpAfterStep()) {
-                done(ReceiptJobResult{false, QString::fromUtf8(kNoAnswer), QString::fromUtf8(kNothingSent)});
-                return;
-            }
-            ReceiptJobResult unknown{false,
-                                     QString::fromUtf8("Waiting for the print system stopped while the job was "
-                                                       "being sent: it may still print."),
-                                     QString::fromUtf8("Check the printer before printing again.")};
-            unknown.fate = PrintJobFate::Unknown;
-            done(unknown);
-        });
+    auto *shown = new QProgressDialog(text, QString(), 0, 0, parent);
+    shown->setObjectName(QString::fromUtf8(objectName));
+    shown->setWindowTitle(text);
+    shown->setWindowModality(Qt::NonModal);
+    shown->setMinimumDuration(0);
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    return shown;
 }
+
+// What the shown windows are told by: the window they are shown over, so
+// that nothing reaches it once it is gone, or the source itself without
+// one.
+const QObject *shownContext(QWidget *parent, const QObject *source)
+{
+    return parent ? static_cast<const QObject *>(parent) : source;
+}
+
+} // namespace
 
 void showPrintSystemWait(PrintSystemWait *wait, QWidget *parent)
 {
-    QObject::connect(wait, &PrintSystemWait::waitingForPrintSystem, wait, [wait, parent](bool waiting) {
-        if (!waiting)
-            return;
-        // Not modal: the window behind keeps painting and answering.
-        auto *shown = new QProgressDialog(QString::fromUtf8(kWaitingForPrintSystem), QString::fromUtf8(kStopWaiting),
-                                          0, 0, parent);
-        shown->setObjectName(QStringLiteral("printSystemWait"));
-        shown->setWindowTitle(QString::fromUtf8(kWaitingForPrintSystem));
-        shown->setWindowModality(Qt::NonModal);
-        shown->setMinimumDuration(0);
-        shown->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(shown, &QProgressDialog::canceled, wait, &PrintSystemWait::stopWaiting);
-        QObject::connect(wait, &PrintSystemWait::finished, shown, &QWidget::close);
-        QObject::connect(wait, &QObject::destroyed, shown, &QWidget::close);
-        shown->show();
-    });
+    const QPointer<PrintSystemWait> waited(wait);
+    auto shown = std::make_shared<QPointer<QProgressDialog>>();
+    QObject::connect(wait, &PrintSystemWait::waitingForPrintSystem, shownContext(parent, wait),
+                     [waited, parent, shown](bool waiting) {
+                         if (!waiting || !waited || *shown)
+                             return;
+                         QProgressDialog *window =
+                             makeWaitWindow("printSystemWait", QString::fromUtf8(kWaitingForPrintSystem), parent);
+                         window->setCancelButtonText(QString::fromUtf8(kStopWaiting));
+                         *shown = window;
+                         // Closing the window is a press on its button: it
+                         // reaches the wait only while the wait runs.
+                         QObject::connect(window, &QProgressDialog::canceled, window, [waited] {
+                             if (waited)
+                                 waited->stopWaiting();
+                         });
+                         window->show();
+                     });
+    // Ended, the window goes without a close (which would press its button).
+    const auto end = [shown] {
+        if (*shown)
+            (*shown)->deleteLater();
+    };
+    QObject::connect(wait, &PrintSystemWait::finished, shownContext(parent, wait), end);
+    QObject::connect(wait, &QObject::destroyed, shownContext(parent, wait), end);
 }
 
-void printReceiptOnScreen(const QString &printerName, const QString &summaryText, double widthMm,
-                          const PrinterDirectory &directory, QObject *owner, QWidget *parent,
-                          const std::function<void(const ReceiptJobResult &)> &done)
+void showPrintRun(PrintRun *run, QWidget *parent)
 {
-    auto *wait = new PrintSystemWait(owner);
-    showPrintSystemWait(wait, parent);
-    const QPointer<QWidget> shownOver(parent);
-    startReceiptPrint(wait, printerName, summaryText, widthMm, directory,
-                      [wait, owner, shownOver, done](const ReceiptJobResult &submitted) {
-                          wait->deleteLater();
-                          followPrintJobOnScreen(submitted, owner, shownOver, done);
-                      });
+    const QPointer<PrintRun> shownRun(run);
+    auto waitWindow = std::make_shared<QPointer<QProgressDialog>>();
+    auto printingWindow = std::make_shared<QPointer<QProgressDialog>>();
+    const auto stopWaiting = [shownRun] {
+        if (shownRun)
+            shownRun->stopWaiting();
+    };
+    const QObject *context = shownContext(parent, run);
+    QObject::connect(run, &PrintRun::waitingForPrintSystem, context,
+                     [shownRun, parent, waitWindow, printingWindow, stopWaiting](bool waiting) {
+                         if (!shownRun)
+                             return;
+                         if (QProgressDialog *printing = *printingWindow) {
+                             // Following: a print system slow to answer is
+                             // said to be waited for, and may be stopped.
+                             printing->setLabelText(QString::fromUtf8(waiting ? kWaitingForPrintSystem : kPrinting));
+                             printing->setCancelButtonText(waiting ? QString::fromUtf8(kStopWaiting) : QString());
+                             return;
+                         }
+                         if (!waiting) {
+                             if (*waitWindow)
+                                 (*waitWindow)->deleteLater();
+                             return;
+                         }
+                         if (*waitWindow)
+                             return;
+                         QProgressDialog *window =
+                             makeWaitWindow("printSystemWait", QString::fromUtf8(kWaitingForPrintSystem), parent);
+                         window->setCancelButtonText(QString::fromUtf8(kStopWaiting));
+                         *waitWindow = window;
+                         QObject::connect(window, &QProgressDialog::canceled, window, stopWaiting);
+                         window->show();
+                     });
+    QObject::connect(run, &PrintRun::following, context,
+                     [parent, waitWindow, printingWindow, stopWaiting](const ReceiptJobResult &) {
+                         if (*waitWindow)
+                             (*waitWindow)->deleteLater();
+                         QProgressDialog *window =
+                             makeWaitWindow("printJobProgress", QString::fromUtf8(kPrinting), parent);
+                         *printingWindow = window;
+                         QObject::connect(window, &QProgressDialog::canceled, window, stopWaiting);
+                         window->show();
+                     });
+    // Ended, the windows go without a close (which would press their
+    // button); the run is gone right after.
+    const auto end = [waitWindow, printingWindow] {
+        for (const auto &window : {waitWindow, printingWindow}) {
+            if (*window)
+                (*window)->deleteLater();
+        }
+    };
+    QObject::connect(run, &PrintRun::finished, context, end);
+    QObject::connect(run, &QObject::destroyed, context, end);
+}
+
+PrintRun *printReceiptOnScreen(const QString &printerName, const QString &summaryText, double widthMm,
+                               const PrinterDirectory &directory, QObject *owner, QWidget *parent,
+                               const std::function<void(const ReceiptJobResult &)> &done)
+{
+    PrintRun *run = startReceiptPrint(printerName, summaryText, widthMm, directory);
+    showPrintRun(run, parent);
+    QObject::connect(run, &PrintRun::finished, owner ? owner : run, done);
+    return run;
 }
 
 ReceiptJobResult printReceipt(const QString &printerName, const QString &summaryText, double widthMm)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class PrinterDirectory;
+class PrintRun;
 class PrintSystemWait;
 class QObject;
 class QPrinter;
@@ -35,35 +36,35 @@ ReceiptJobResult printReceipt(const QString &printerName, const QString &summary
                               const PrinterDirectory &directory);
 ReceiptJobResult printReceipt(const QString &printerName, const QString &summaryText, double widthMm);
 
-// printReceipt for a window: the printers, the queue, the drawing and the
-// submission all run on a thread of their own through wait, so the window
-// never waits on the print system; done gets what printReceipt returns.
-// When the wait ends unanswered (its bound passed, or the operator stopped
-// waiting) before the submission, done gets {false, "The print system does
-// not answer.", "Nothing was sent to the printer."} and nothing is sent;
-// once the submission was on its way the outcome is unknown (it may still
-// print), and a job the print system makes all the same is cancelled
-// (PrintJobCanceller).
-void startReceiptPrint(PrintSystemWait *wait, const QString &printerName, const QString &summaryText, double widthMm,
-                       const PrinterDirectory &directory, const std::function<void(const ReceiptJobResult &)> &done);
-// Runs send on a thread of its own through wait, as startReceiptPrint does
-// with its receipt: send checks the queue and submits a finished job of this
-// process, taking the submission only when mayTakeStep allows it; done gets
-// what send returns, or what startReceiptPrint tells when the wait ends
-// unanswered.
-void sendThroughWait(PrintSystemWait *wait, const std::function<ReceiptJobResult(const std::function<bool()> &)> &send,
-                     const std::function<void(const ReceiptJobResult &)> &done);
+// printReceipt for a window, as a print of its own (PrintRun): the
+// printers, the queue, the drawing and the submission all run on a thread
+// of their own, so the window never waits on the print system, then the job
+// is followed to its end. When the wait ends unanswered (its bound passed,
+// or the operator stopped waiting) before the submission, the outcome is
+// {false, "The print system does not answer.", "Nothing was sent to the
+// printer."} and nothing is sent; once the submission was on its way the
+// outcome is unknown (it may still print), and a job the print system makes
+// all the same is left to print.
+PrintRun *startReceiptPrint(const QString &printerName, const QString &summaryText, double widthMm,
+                            const PrinterDirectory &directory);
 // Shows over parent, once wait says it waits for the print system, a small
 // window that is not modal: "Waiting for the print system…" with "Stop
-// waiting", which stops waiting. It closes when the wait ends.
+// waiting", which stops waiting. It goes when the wait ends, and with
+// parent; nothing of it reaches parent or wait once they are gone.
 void showPrintSystemWait(PrintSystemWait *wait, QWidget *parent);
-// startReceiptPrint with the wait shown over parent, then the job followed
-// on screen (followPrintJobOnScreen); done gets the outcome. Everything
-// belongs to owner: when owner goes first, done is never called and a job
-// already made is cancelled.
-void printReceiptOnScreen(const QString &printerName, const QString &summaryText, double widthMm,
-                          const PrinterDirectory &directory, QObject *owner, QWidget *parent,
-                          const std::function<void(const ReceiptJobResult &)> &done);
+// Shows a print over parent the same way: "Waiting for the print system…"
+// while the submission is slow, then "Printing…" while the job is
+// followed, each with "Stop waiting" while the print system is slow to
+// answer. The windows go when the print ends or parent goes; the print goes
+// on without them.
+void showPrintRun(PrintRun *run, QWidget *parent);
+// startReceiptPrint shown over parent (showPrintRun); done gets the outcome
+// while owner lives. The print is the application's: owner or parent going
+// neither ends nor cancels it (its outcome is then only logged). Returns the
+// print, for the caller to hold loosely.
+PrintRun *printReceiptOnScreen(const QString &printerName, const QString &summaryText, double widthMm,
+                               const PrinterDirectory &directory, QObject *owner, QWidget *parent,
+                               const std::function<void(const ReceiptJobResult &)> &done);
 ReceiptJobResult printReceipt58(const QString &printerName, const QString &summaryText);
 ReceiptJobResult printReceipt80(const QString &printerName, const QString &summaryText);
 

@@ -153,7 +153,10 @@ inline constexpr char kStoppedDuringJob[] =
 inline constexpr char kJobMayStillPrint[] = "Print job %1 may still print when the print system is back.";
 // The print system's own reason, when it gives none.
 inline constexpr char kQueueStopped[] = "The printer is stopped.";
-inline constexpr char kJobTempTemplate[] = "vornexa-print-XXXXXX.pdf";
+// The name an earlier version gave a job's pages in the temporary folder
+// (QTemporaryFile's six letters or digits); files of it a killed print left
+// are removed at start.
+inline constexpr char kLeftJobFilePattern[] = "^vornexa-print-[A-Za-z0-9]{6}\\.pdf$";
 // While a job is followed to its end.
 inline constexpr char kPrinting[] = "Printing\u2026";
 inline constexpr int kPrintJobPollMs = 250;   // ms between two looks at the job

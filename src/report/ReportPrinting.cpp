@@ -4,6 +4,7 @@
 #include "report/BodyReportModel.h"
 #include "report/PrintJobFollower.h"
 #include "report/PrintJobs.h"
+#include "report/PrintRun.h"
 #include "report/PrintSystemWait.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportColors.h"
@@ -15,15 +16,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPointer>
 #include <QPrinter>
-#include <QProgressDialog>
-#include <QTemporaryFile>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -185,19 +182,20 @@ ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, const PrintC
                              });
 }
 
-void printReportDocumentOnScreen(const QJsonObject &scanRecord, const PrintChoice &choice, int section, QObject *owner,
-                                 QWidget *parent, const std::function<void(const ReceiptJobResult &)> &done)
+PrintRun *printReportDocumentOnScreen(const QJsonObject &scanRecord, const PrintChoice &choice, int section,
+                                      QObject *owner, QWidget *parent,
+                                      const std::function<void(const ReceiptJobResult &)> &done)
 {
     const QJsonObject model = buildBodyReportModel(scanRecord);
     if (!model.value(QStringLiteral("ready")).toBool(false)) {
         done(logged(ReceiptJobResult{false, model.value(QStringLiteral("message")).toString(), QString()}));
-        return;
+        return nullptr;
     }
     if (section < -1 || section > kTopicCount) {
         done(logged(ReceiptJobResult{false, QString::fromUtf8(kErrorInvalidSection), QString()}));
-        return;
+        return nullptr;
     }
-    printOnPrintQueueOnScreen(
+    return printOnPrintQueueOnScreen(
         choice, QString::fromUtf8(kReportDocumentName), reportPageLayout(),
         [&scanRecord, &model, &choice, section](QPdfWriter *pdf) {
             return paintReportDocument(scanRecord, model, pdf, PageSelection{choice.fromPage, choice.toPage, false},
@@ -212,35 +210,39 @@ constexpr char kReportSent[] = "Report sent to the printer.";
 constexpr char kNoAnswer[] = "The print system does not answer.";
 constexpr char kNothingSent[] = "Nothing was sent to the printer.";
 
-// Draws the job's pages into file with the program's own PDF writer, which
+// Draws the job's pages in memory with the program's own PDF writer, which
 // never asks the print system anything (the toolkit's printer would,
-// without a time bound). A result that is not ok says why.
-ReceiptJobResult drawJobPdf(QTemporaryFile *file, const QString &title, const QPageLayout &layout,
+// without a time bound): no file of the client's pages is ever named on the
+// disk. A result that is not ok says why.
+ReceiptJobResult drawJobPdf(QByteArray *bytes, const QString &title, const QPageLayout &layout,
                             const std::function<bool(QPdfWriter *)> &paint)
 {
-    if (!file->open())
-        return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), file->errorString()});
+    QBuffer pdf;
+    if (!pdf.open(QIODevice::WriteOnly))
+        return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), pdf.errorString()});
     {
-        QPdfWriter writer(file);
+        QPdfWriter writer(&pdf);
         writer.setTitle(title);
         writer.setPageLayout(layout);
         if (!paint(&writer))
             return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), QString()});
     }
-    if (!file->flush())
-        return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), file->errorString()});
-    file->close();
+    *bytes = pdf.data();
     return ReceiptJobResult{true, QString(), QString()};
 }
 
 // Submits the drawn job by this process, so that the job it creates is
 // known; copies and sides travel with the job.
-ReceiptJobResult submitJobPdf(const QString &queue, const QString &path, const QString &title,
+ReceiptJobResult submitJobPdf(const QString &queue, const QByteArray &pdf, const QString &title,
                               const PrintChoice &choice, const QPageLayout &layout)
 {
-    return logged(submitPrintJob(queue, path, title, printJobOptions(choice, layout), QString::fromUtf8(kReportSent),
+    return logged(submitPrintJob(queue, pdf, title, printJobOptions(choice, layout), QString::fromUtf8(kReportSent),
                                  QString::fromUtf8(kReceiptConfirmOutput)));
 }
+
+// The queue check and the submission bound together: two requests, each
+// on a connection of its own, and the job's record.
+constexpr int kSendBoundMs = 4 * kPrintRequestMs + 2000;
 
 } // namespace
 
@@ -253,83 +255,42 @@ ReceiptJobResult printOnPrintQueue(const PrintChoice &choice, const QString &tit
     const ReceiptJobResult ready = checkPrintQueue(queue);
     if (!ready.ok)
         return logged(ready);
-    QTemporaryFile temporary(QDir::temp().filePath(QString::fromUtf8(kJobTempTemplate)));
-    const ReceiptJobResult drawn = drawJobPdf(&temporary, title, layout, paint);
+    QByteArray pdf;
+    const ReceiptJobResult drawn = drawJobPdf(&pdf, title, layout, paint);
     if (!drawn.ok)
         return drawn;
-    return submitJobPdf(queue, temporary.fileName(), title, choice, layout);
+    return submitJobPdf(queue, pdf, title, choice, layout);
 }
 
-void printOnPrintQueueOnScreen(const PrintChoice &choice, const QString &title, const QPageLayout &layout,
-                               const std::function<bool(QPdfWriter *)> &paint, QObject *owner, QWidget *parent,
-                               const std::function<void(const ReceiptJobResult &)> &done)
+PrintRun *printOnPrintQueueOnScreen(const PrintChoice &choice, const QString &title, const QPageLayout &layout,
+                                    const std::function<bool(QPdfWriter *)> &paint, QObject *owner, QWidget *parent,
+                                    const std::function<void(const ReceiptJobResult &)> &done)
 {
+    PrintRun *run = PrintRun::create();
+    showPrintRun(run, parent);
+    QObject::connect(run, &PrintRun::finished, owner ? owner : run, done);
     const QString queue = printQueueName(choice.printer);
     if (queue.isEmpty()) {
-        done(logged(ReceiptJobResult{false, QString::fromUtf8(kSelectAvailablePrinter), QString()}));
-        return;
+        run->finishWith(logged(ReceiptJobResult{false, QString::fromUtf8(kSelectAvailablePrinter), QString()}));
+        return run;
     }
     // The pages are the program's own work, drawn here; the print system is
-    // asked off the window's thread. The file lives until the send is done.
-    auto temporary = std::make_shared<QTemporaryFile>(QDir::temp().filePath(QString::fromUtf8(kJobTempTemplate)));
-    const ReceiptJobResult drawn = drawJobPdf(temporary.get(), title, layout, paint);
+    // asked off the window's thread.
+    QByteArray pdf;
+    const ReceiptJobResult drawn = drawJobPdf(&pdf, title, layout, paint);
     if (!drawn.ok) {
-        done(drawn);
-        return;
+        run->finishWith(drawn);
+        return run;
     }
-    auto *wait = new PrintSystemWait(owner);
-    showPrintSystemWait(wait, parent);
-    const QPointer<QWidget> shownOver(parent);
-    const QString path = temporary->fileName();
-    sendThroughWait(
-        wait,
-        [queue, path, title, choice, layout, temporary](const std::function<bool()> &mayTakeStep) {
-            const ReceiptJobResult ready = checkPrintQueue(queue);
-            if (!ready.ok)
-                return logged(ready);
-            if (!mayTakeStep())
-                return ReceiptJobResult{false, QString::fromUtf8(kNoAnswer), QString::fromUtf8(kNothingSent)};
-            return submitJobPdf(queue, path, title, choice, layout);
-        },
-        [wait, owner, shownOver, done](const ReceiptJobResult &submitted) {
-            wait->deleteLater();
-            followPrintJobOnScreen(submitted, owner, shownOver, done);
-        });
-}
-
-void followPrintJobOnScreen(const ReceiptJobResult &submitted, QObject *owner, QWidget *parent,
-                            const std::function<void(const ReceiptJobResult &)> &done)
-{
-    auto *follower = new PrintJobFollower(submitted, owner);
-    QPointer<QProgressDialog> progress;
-    if (submitted.jobId > 0) {
-        // Not modal: the window behind keeps painting and answering while
-        // the printer works.
-        progress = new QProgressDialog(QString::fromUtf8(kPrinting), QString(), 0, 0, parent);
-        progress->setObjectName(QStringLiteral("printJobProgress"));
-        progress->setWindowTitle(QString::fromUtf8(kPrinting));
-        progress->setWindowModality(Qt::NonModal);
-        progress->setMinimumDuration(0);
-        progress->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(follower, &QObject::destroyed, progress, &QWidget::close);
-        // A print system that is slow to answer is said to be waited for,
-        // and the operator may stop waiting: the job is then left with the
-        // canceller and told as one that may still print.
-        QObject::connect(follower, &PrintJobFollower::waitingForPrintSystem, progress, [progress](bool waiting) {
-            progress->setLabelText(QString::fromUtf8(waiting ? kWaitingForPrintSystem : kPrinting));
-            progress->setCancelButtonText(waiting ? QString::fromUtf8(kStopWaiting) : QString());
-        });
-        QObject::connect(progress, &QProgressDialog::canceled, follower, &PrintJobFollower::stopWaiting);
-        progress->show();
-    }
-    QObject::connect(follower, &PrintJobFollower::finished, follower,
-                     [follower, progress, done](const ReceiptJobResult &outcome) {
-                         if (progress)
-                             progress->close();
-                         follower->deleteLater();
-                         done(outcome);
-                     });
-    follower->start();
+    run->start(kSendBoundMs, [queue, pdf, title, choice, layout](const std::function<bool()> &mayTakeStep) {
+        const ReceiptJobResult ready = checkPrintQueue(queue);
+        if (!ready.ok)
+            return logged(ready);
+        if (!mayTakeStep())
+            return ReceiptJobResult{false, QString::fromUtf8(kNoAnswer), QString::fromUtf8(kNothingSent)};
+        return submitJobPdf(queue, pdf, title, choice, layout);
+    });
+    return run;
 }
 
 MessagePresenter::Kind printOutcomeKind(const ReceiptJobResult &job)

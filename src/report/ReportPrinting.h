@@ -12,6 +12,7 @@
 class QObject;
 class QPageLayout;
 class QPdfWriter;
+class PrintRun;
 class QPrinter;
 class QWidget;
 class WorkstationContext;
@@ -31,8 +32,10 @@ ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *pr
 // paper output at the printer."), or why there is none.
 ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, const PrintChoice &choice, int section);
 // The same for a window (printOnPrintQueueOnScreen): done gets the outcome.
-void printReportDocumentOnScreen(const QJsonObject &scanRecord, const PrintChoice &choice, int section, QObject *owner,
-                                 QWidget *parent, const std::function<void(const ReceiptJobResult &)> &done);
+// No print (null) when the report cannot be printed: done got why already.
+PrintRun *printReportDocumentOnScreen(const QJsonObject &scanRecord, const PrintChoice &choice, int section,
+                                      QObject *owner, QWidget *parent,
+                                      const std::function<void(const ReceiptJobResult &)> &done);
 
 // Prints on the chosen print queue as a job of this process: the queue is
 // checked first (no job when it is missing, refuses jobs or is stopped, or
@@ -44,23 +47,15 @@ void printReportDocumentOnScreen(const QJsonObject &scanRecord, const PrintChoic
 ReceiptJobResult printOnPrintQueue(const PrintChoice &choice, const QString &title, const QPageLayout &layout,
                                    const std::function<bool(QPdfWriter *)> &paint);
 
-// printOnPrintQueue for a window: the pages are drawn here, the queue check
-// and the submission run on a thread of their own (sendThroughWait), with
-// "Waiting for the print system…" and "Stop waiting" shown over parent once
-// the print system is slow, and the job is then followed on screen
-// (followPrintJobOnScreen); done gets the outcome. Everything belongs to
-// owner: when owner goes first, done is never called.
-void printOnPrintQueueOnScreen(const PrintChoice &choice, const QString &title, const QPageLayout &layout,
-                               const std::function<bool(QPdfWriter *)> &paint, QObject *owner, QWidget *parent,
-                               const std::function<void(const ReceiptJobResult &)> &done);
-
-// Follows a submitted job to its end (PrintJobFollower) while a small
-// "Printing…" window over parent leaves the window working, then hands the
-// outcome to done; a result that is no job goes to done at once. The
-// follower belongs to owner: when owner goes first, the job is cancelled and
-// done is never called.
-void followPrintJobOnScreen(const ReceiptJobResult &submitted, QObject *owner, QWidget *parent,
-                            const std::function<void(const ReceiptJobResult &)> &done);
+// printOnPrintQueue for a window, as a print of its own (PrintRun): the
+// pages are drawn here, in memory; the queue check and the submission run
+// on a thread of their own and the job is then followed to its end, shown
+// over parent (showPrintRun); done gets the outcome while owner lives. The
+// print is the application's: owner or parent going neither ends nor
+// cancels it. Returns the print, for the caller to hold loosely.
+PrintRun *printOnPrintQueueOnScreen(const PrintChoice &choice, const QString &title, const QPageLayout &layout,
+                                    const std::function<bool(QPdfWriter *)> &paint, QObject *owner, QWidget *parent,
+                                    const std::function<void(const ReceiptJobResult &)> &done);
 
 // The outcome of an A4 print for the operator: the message, a line break and
 // the detail, in an information box "Report printing" when it printed, and

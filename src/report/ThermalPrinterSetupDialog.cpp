@@ -2,6 +2,7 @@
 
 #include "knowledge/SummaryHeading.h"
 #include "report/PrintJobFollower.h"
+#include "report/PrintRun.h"
 #include "report/PrintSystemWait.h"
 #include "report/PrinterDirectory.h"
 #include "report/ReceiptPrinting.h"
@@ -287,7 +288,7 @@ void ThermalPrinterSetupDialog::classifyPrinterStatus()
     const QString name = m_printerBox->currentData().toString();
     PrinterDetails details;
     const bool usable = !name.isEmpty() && m_listing.findPrinter(name, &details);
-    m_test->setEnabled(usable && !m_sending && !m_follower);
+    m_test->setEnabled(usable && !printUnderWay(m_run));
     m_save->setEnabled(usable);
     if (!usable) {
         m_model->setText(QString::fromUtf8(kNoValue));
@@ -316,13 +317,11 @@ void ThermalPrinterSetupDialog::classifyPrinterStatus()
 
 void ThermalPrinterSetupDialog::printTestReceipt()
 {
-    // While the print system is waited for, the test button stops waiting.
-    if (m_follower) {
-        m_follower->stopWaiting();
-        return;
-    }
-    if (m_sending) {
-        m_sending->stopWaiting();
+    // While the print system is waited for, the test button stops waiting;
+    // otherwise it is off while the receipt prints.
+    if (printUnderWay(m_run)) {
+        if (m_run->isWaitingForPrintSystem())
+            m_run->stopWaiting();
         return;
     }
     const QString printer = m_printerBox->currentData().toString();
@@ -332,43 +331,28 @@ void ThermalPrinterSetupDialog::printTestReceipt()
             .arg(m_clinicName, markSummaryRule(QStringLiteral("-----------------------------")), printer,
                  QDateTime::currentDateTime().toString(QLatin1String(kTestReceiptDateFormat)));
     setStatus(QString::fromUtf8("Sending test receipt\u2026"), kKindWorking);
-    // The receipt is drawn and sent off the window's thread; the button is
-    // off meanwhile so the receipt is not sent twice.
+    // The receipt is drawn and sent off the window's thread, then followed
+    // to its end; the button is off meanwhile so the receipt is not sent
+    // twice. The print is the application's: closing the dialog leaves it
+    // to print.
     m_test->setEnabled(false);
-    auto *sending = new PrintSystemWait(this);
-    m_sending = sending;
-    connect(sending, &PrintSystemWait::waitingForPrintSystem, this, [this](bool waiting) {
-        if (waiting)
-            setStatus(QString::fromUtf8(kWaitingForPrintSystem), kKindWorking);
-        m_test->setText(QString::fromUtf8(waiting ? kStopWaiting : kTestReceipt));
-        m_test->setEnabled(waiting);
-    });
-    startReceiptPrint(sending, printer, receipt, kWidePaperMm, m_printers,
-                      [this, sending](const ReceiptJobResult &submitted) {
-                          sending->deleteLater();
-                          m_sending = nullptr;
-                          followTestReceipt(submitted);
-                      });
-}
-
-void ThermalPrinterSetupDialog::followTestReceipt(const ReceiptJobResult &submitted)
-{
-    // The printer counts as verified only when the print system says the
-    // receipt printed; meanwhile the dialog answers and says so.
-    if (submitted.jobId > 0)
-        setStatus(QString::fromUtf8(kPrinting), kKindWorking);
-    auto *follower = new PrintJobFollower(submitted, this);
-    m_follower = follower;
+    PrintRun *run = startReceiptPrint(printer, receipt, kWidePaperMm, m_printers);
+    m_run = run;
     // A print system slow to answer is said to be waited for, and the test
     // button stops waiting.
-    connect(follower, &PrintJobFollower::waitingForPrintSystem, this, [this](bool waiting) {
-        setStatus(QString::fromUtf8(waiting ? kWaitingForPrintSystem : kPrinting), kKindWorking);
+    connect(run, &PrintRun::waitingForPrintSystem, this, [this](bool waiting) {
+        if (waiting)
+            setStatus(QString::fromUtf8(kWaitingForPrintSystem), kKindWorking);
+        else if (m_run && m_run->phase() == PrintRun::Phase::Following)
+            setStatus(QString::fromUtf8(kPrinting), kKindWorking);
         m_test->setText(QString::fromUtf8(waiting ? kStopWaiting : kTestReceipt));
         m_test->setEnabled(waiting);
     });
-    connect(follower, &PrintJobFollower::finished, this, [this, follower](const ReceiptJobResult &job) {
-        follower->deleteLater();
-        m_follower = nullptr;
+    // The printer counts as verified only when the print system says the
+    // receipt printed; meanwhile the dialog answers and says so.
+    connect(run, &PrintRun::following, this,
+            [this](const ReceiptJobResult &) { setStatus(QString::fromUtf8(kPrinting), kKindWorking); });
+    connect(run, &PrintRun::finished, this, [this](const ReceiptJobResult &job) {
         m_test->setText(QString::fromUtf8(kTestReceipt));
         m_test->setEnabled(true);
         if (job.ok)
@@ -382,7 +366,6 @@ void ThermalPrinterSetupDialog::followTestReceipt(const ReceiptJobResult &submit
             setStatus(job.detail.isEmpty() ? job.message : job.message + QLatin1Char(' ') + job.detail,
                       printJobStillWaiting(job) || printJobOutcomeUnknown(job) ? kKindWarning : kKindError);
     });
-    follower->start();
 }
 
 void ThermalPrinterSetupDialog::saveDefaultPrinter()

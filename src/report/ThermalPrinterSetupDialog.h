@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 
-class PrintJobFollower;
+class PrintRun;
 class PrintSystemWait;
 class QComboBox;
 class QLabel;
@@ -42,7 +42,6 @@ private:
     void refreshCurrentPrinter();
     // Fills the list and the details from the printers just read.
     void showListing(const QString &preferred);
-    void followTestReceipt(const ReceiptJobResult &submitted);
 
     WorkstationContext &m_context;
     const PrinterDirectory &m_printers;
@@ -61,9 +60,8 @@ private:
     QLabel *m_status = nullptr;
     QPushButton *m_test = nullptr;
     QPushButton *m_save = nullptr;
-    // The test receipt while it is sent, and its job while it is followed.
-    QPointer<PrintSystemWait> m_sending;
-    QPointer<PrintJobFollower> m_follower;
+    // The test receipt under way, held loosely: it is the application's.
+    QPointer<PrintRun> m_run;
 };
 
 // Fills a receipt-printer selector: the placeholder "Select an installed 58

@@ -9,6 +9,7 @@
 #include "report/DialogScreenFit.h"
 #include "report/DocumentsFilePath.h"
 #include "report/PrintJobFollower.h"
+#include "report/PrintRun.h"
 #include "report/PrinterDirectory.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
@@ -171,14 +172,17 @@ void ThermalSummaryDialog::setExtended(bool extended)
 
 void ThermalSummaryDialog::printSummary()
 {
+    // One press, one print: the receipt is drawn and sent off the window's
+    // thread, and the job must not be sent twice.
+    if (printUnderWay(m_run))
+        return;
     const QString printer = m_printerBox->currentData().toString();
-    // Disabled first: the receipt is drawn and sent off the window's thread,
-    // and the job must not be sent twice.
     m_print->setEnabled(false);
     // Like the A4 print: the operator reads what became of the job, and the
-    // dialog closes only when it printed. Closing it while the job is sent
-    // or followed cancels the job.
-    printReceiptOnScreen(printer, m_summary, kNarrowPaperMm, m_printers, this, this, [this](const ReceiptJobResult &job) {
+    // dialog closes only when it printed. The print is the application's:
+    // closing the dialog while the job is sent or followed leaves it to
+    // print, and its outcome to the log.
+    m_run = printReceiptOnScreen(printer, m_summary, kNarrowPaperMm, m_printers, this, this, [this](const auto &job) {
         m_print->setEnabled(!m_printerBox->currentData().toString().isEmpty());
         if (job.ok) {
             showReceiptPrintOutcome(m_context, job, this);

@@ -2,9 +2,11 @@
 
 #include <QDialog>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <functional>
 
+class PrintRun;
 class PrinterDirectory;
 class QComboBox;
 class QLabel;
@@ -60,6 +62,8 @@ private:
     QLabel *m_printerStatus = nullptr;
     QTextBrowser *m_preview = nullptr;
     QPushButton *m_print = nullptr;
+    // The print under way, held loosely: it is the application's.
+    QPointer<PrintRun> m_run;
 };
 
 // Opens the dialog modally on the scan result record's consultation summary

@@ -5,6 +5,7 @@
 #include "report/BodyReportModel.h"
 #include "report/BodyReportSummary.h"
 #include "report/DocumentsFilePath.h"
+#include "report/PrintRun.h"
 #include "report/PrintSystemWait.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
@@ -386,13 +387,18 @@ void VornBodyReportWidget::printA4()
                               QString::fromUtf8(kSelectReportText), this);
         return;
     }
+    // One press, one print.
+    if (printUnderWay(m_a4Print))
+        return;
     PrintChoice choice;
     if (!m_context.choosePrinter(QString::fromUtf8("Print A4 report"), 0, &choice, this))
         return;
     // Like the receipt: the operator is told what the print system did with
-    // the job, success or not.
-    printReportDocumentOnScreen(m_scanRecord, choice, section, this, this,
-                                [this](const ReceiptJobResult &job) { showReportPrintOutcome(m_context, job, this); });
+    // the job, success or not, while this page is there to tell it.
+    m_a4Print =
+        printReportDocumentOnScreen(m_scanRecord, choice, section, this, this, [this](const ReceiptJobResult &job) {
+            showReportPrintOutcome(m_context, job, this);
+        });
 }
 
 void VornBodyReportWidget::showThermalReceiptDialog()
@@ -444,14 +450,20 @@ void VornBodyReportWidget::saveReceiptPdfFromDialog(int paper, const QString &su
 
 void VornBodyReportWidget::printReceiptFromDialog(int paper, const QString &summary, QWidget *dialog)
 {
+    // One press, one print: while the printers are read, chosen or the
+    // receipt prints, a press is ignored.
+    if (m_receiptPrinters || m_choosingReceiptPrinter || printUnderWay(m_receiptPrint))
+        return;
     // The printers are read off the window's thread, with the wait shown
     // over the receipt dialog after a second.
     auto *read = new PrintSystemWait(this);
+    m_receiptPrinters = read;
     showPrintSystemWait(read, dialog);
     const QPointer<QWidget> shownOver(dialog);
     readPrinterListing(read, systemPrinterDirectory(), [this, read, paper, summary, shownOver](
                                                            const PrinterListing &listing) {
         read->deleteLater();
+        m_receiptPrinters = nullptr;
         // The operator closed the receipt dialog meanwhile: nothing to print.
         if (!shownOver)
             return;
@@ -474,18 +486,24 @@ void VornBodyReportWidget::printReceiptFromDialog(int paper, const QString &summ
         }
         // The configured receipt printer first when it is installed.
         const int configured = printers.indexOf(workstationSettings().defaultPrinterName.trimmed());
+        m_choosingReceiptPrinter = true;
+        const QPointer<VornBodyReportWidget> self(this);
         const QString printer =
             m_context.chooseItem(QString::fromUtf8("Select receipt printer"), QString::fromUtf8("Installed printer"),
                                  printers, configured >= 0 ? configured : 0, shownOver);
+        // The page may have gone while the operator chose.
+        if (!self)
+            return;
+        m_choosingReceiptPrinter = false;
         if (printer.isEmpty() || !shownOver)
             return;
-        // The job is this page's to follow: closing the receipt dialog does
-        // not cancel a receipt that is printing.
-        printReceiptOnScreen(printer, summary, paper == 58 ? kNarrowPaperMm : kWidePaperMm, systemPrinterDirectory(),
-                             this, shownOver, [this, shownOver](const ReceiptJobResult &job) {
-                                 showReceiptPrintOutcome(m_context, job,
-                                                         shownOver ? shownOver.data() : static_cast<QWidget *>(this));
-                             });
+        // The print is the application's, told by this page: closing the
+        // receipt dialog neither ends nor cancels a receipt that is printing.
+        m_receiptPrint = printReceiptOnScreen(
+            printer, summary, paper == 58 ? kNarrowPaperMm : kWidePaperMm, systemPrinterDirectory(), this, shownOver,
+            [this, shownOver](const ReceiptJobResult &job) {
+                showReceiptPrintOutcome(m_context, job, shownOver ? shownOver.data() : static_cast<QWidget *>(this));
+            });
     });
 }
 

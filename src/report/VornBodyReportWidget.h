@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class PrintRun;
+class PrintSystemWait;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -63,4 +65,12 @@ private:
     QComboBox *m_textSize = nullptr;
     QTextBrowser *m_browser = nullptr;
     QComboBox *m_exportScope = nullptr;
+    // The prints this page started, held loosely: each belongs to the
+    // application and outlives the page. A press on a print control is
+    // ignored while its print (or the printer list and choice before it)
+    // is under way.
+    QPointer<PrintRun> m_a4Print;
+    QPointer<PrintRun> m_receiptPrint;
+    QPointer<PrintSystemWait> m_receiptPrinters;
+    bool m_choosingReceiptPrinter = false;
 };

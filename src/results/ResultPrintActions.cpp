@@ -4,6 +4,7 @@
 #include "consultation/ConsultationReportPdf.h"
 #include "report/DialogScreenFit.h"
 #include "report/DocumentsFilePath.h"
+#include "report/PrintRun.h"
 #include "report/ReportConstants.h"
 #include "report/ReportPrinting.h"
 #include "report/ThermalSummaryDialog.h"
@@ -126,6 +127,10 @@ void ResultPrintActions::copyConsultationSummary()
 
 void ResultPrintActions::previewA4Consultation()
 {
+    // One press, one print: while the last print is under way, a press is
+    // ignored.
+    if (printUnderWay(m_a4Print))
+        return;
     WaitCursor wait;
     const ConsultationReportResult result = createConsultationPdf(m_record(), QString(), m_language);
     wait.release();
@@ -149,7 +154,9 @@ void ResultPrintActions::previewA4Consultation()
     const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                              QMarginsF(K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm),
                              QPageLayout::Millimeter);
-    printOnPrintQueueOnScreen(
+    // The print is the application's: closing the workspace neither ends
+    // nor cancels it.
+    m_a4Print = printOnPrintQueueOnScreen(
         choice, QString::fromUtf8(ReportConstants::kReportDocumentName), layout,
         [&result, &choice](QPdfWriter *pdf) {
             return paintTextDocumentPages(result, pdf, choice.fromPage, choice.toPage);

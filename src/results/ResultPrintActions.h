@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class PrintRun;
 class QMenu;
 class QPushButton;
 class QWidget;
@@ -70,4 +71,6 @@ private:
     QString m_language;
     QPointer<QPushButton> m_copyButton;
     QMenu *m_menu = nullptr;
+    // The A4 print under way, held loosely: it is the application's.
+    QPointer<PrintRun> m_a4Print;
 };

@@ -204,11 +204,11 @@ public:
         PrintSystem::setCurrent(this);
     }
     ~SchedulerGoneAtSubmission() override { PrintSystem::setCurrent(nullptr); }
-    PrintSubmission submitFile(const QString &queue, const QString &path, const QString &title,
-                               const PrintJobOptions &options) override
+    PrintSubmission submitDocument(const QString &queue, const QByteArray &pdf, const QString &title,
+                                   const PrintJobOptions &options) override
     {
         m_print.stopScheduler();
-        return PrintSystem::submitFile(queue, path, title, options);
+        return PrintSystem::submitDocument(queue, pdf, title, options);
     }
 
 private:
@@ -226,11 +226,11 @@ public:
         PrintSystem::setCurrent(this);
     }
     ~QueueRemovedAtSubmission() override { PrintSystem::setCurrent(nullptr); }
-    PrintSubmission submitFile(const QString &queue, const QString &path, const QString &title,
-                               const PrintJobOptions &options) override
+    PrintSubmission submitDocument(const QString &queue, const QByteArray &pdf, const QString &title,
+                                   const PrintJobOptions &options) override
     {
         m_print.runTool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
-        return PrintSystem::submitFile(queue, path, title, options);
+        return PrintSystem::submitDocument(queue, pdf, title, options);
     }
 
 private:
@@ -252,10 +252,10 @@ public:
         PrintSystem::setCurrent(this);
     }
     ~SpoolEmptiedAfterSubmission() override { PrintSystem::setCurrent(nullptr); }
-    PrintSubmission submitFile(const QString &queue, const QString &path, const QString &title,
-                               const PrintJobOptions &options) override
+    PrintSubmission submitDocument(const QString &queue, const QByteArray &pdf, const QString &title,
+                                   const PrintJobOptions &options) override
     {
-        PrintSubmission submission = PrintSystem::submitFile(queue, path, title, options);
+        PrintSubmission submission = PrintSystem::submitDocument(queue, pdf, title, options);
         if (submission.jobId <= 0 || !m_print.restartSchedulerOnEmptySpool(submission.jobId, &problem))
             return submission;
         QString said;
@@ -310,7 +310,8 @@ public:
     }
     int state = 3; // IPP pending
     // The job is created here, never in the print system.
-    PrintSubmission submitFile(const QString &, const QString &, const QString &, const PrintJobOptions &) override
+    PrintSubmission submitDocument(const QString &, const QByteArray &, const QString &,
+                                   const PrintJobOptions &) override
     {
         PrintSubmission submission;
         submission.jobId = 42;
@@ -372,7 +373,8 @@ public:
         return status;
     }
     PrintCancelResult cancelJob(const PrintJobIdentity &, QString *) override { return PrintCancelResult::Ended; }
-    PrintSubmission submitFile(const QString &, const QString &, const QString &, const PrintJobOptions &) override
+    PrintSubmission submitDocument(const QString &, const QByteArray &, const QString &,
+                                   const PrintJobOptions &) override
     {
         PrintSubmission submission;
         submission.jobId = 42;
@@ -399,8 +401,8 @@ public:
         PrintSystem::setCurrent(this);
     }
     ~JobThatCannotPrint() override { PrintSystem::setCurrent(nullptr); }
-    PrintSubmission submitFile(const QString &queue, const QString &path, const QString &title,
-                               const PrintJobOptions &options) override
+    PrintSubmission submitDocument(const QString &queue, const QByteArray &pdf, const QString &title,
+                                   const PrintJobOptions &options) override
     {
         PrintJobOptions submitted = options;
         if (m_hold)
@@ -408,7 +410,7 @@ public:
         PrintSubmission refused;
         if (!m_hold && !m_print.stopQueue(queue, &refused.error, QStringLiteral("jam")))
             return refused;
-        const PrintSubmission submission = PrintSystem::submitFile(queue, path, title, submitted);
+        const PrintSubmission submission = PrintSystem::submitDocument(queue, pdf, title, submitted);
         jobId = submission.jobId;
         return submission;
     }
@@ -1000,7 +1002,7 @@ void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter
     QFETCH(QString, detail);
     JobThatWaits system;
     system.state = state;
-    const ReceiptJobResult submitted = submitPrintJob(QStringLiteral("Ready"), QString(), QString(), {},
+    const ReceiptJobResult submitted = submitPrintJob(QStringLiteral("Ready"), QByteArray(), QString(), {},
                                                       QStringLiteral("Receipt sent to the printer driver."),
                                                       QStringLiteral("Confirm paper output at the printer."));
     QCOMPARE(submitted.jobId, 42);
@@ -1013,13 +1015,21 @@ void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter
     // It is the printer's to print: told, not cancelled.
     QCOMPARE(system.cancelled(), QList<int>());
 
-    // A follower that goes before the end leaves nothing to print later.
+    // A follower goes before the end only with the program: the job the
+    // print system took is left to it, never cut by a cancel.
     {
-        PrintJobFollower follower(submitted);
-        follower.start();
-        QVERIFY(!follower.isFinished());
+        vornexa::test::LogRecorder log;
+        {
+            PrintJobFollower follower(submitted);
+            follower.start();
+            QVERIFY(!follower.isFinished());
+        }
+        QCOMPARE(log.linesMatching(QStringLiteral("^\\[Receipt\\] Print job Ready-42 is left to the print system\\.$"))
+                     .size(),
+                 1);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(system.cancelled(), QList<int>{42}, kOutcomeMs);
+    QCOMPARE(PrintJobCanceller::owed(), 0);
+    QCOMPARE(system.cancelled(), QList<int>());
 }
 
 void ReportPrintSystemTest::everyWindowTitlesAJobLeftWaitingAsWaiting_data()
@@ -1098,7 +1108,7 @@ void ReportPrintSystemTest::anAnswerAfterAStallIsLookedAtOnceMore()
     QFETCH(int, threadStopMs);
     // Processing at the first look, completed at the next.
     JobInSteps system({5, 9}, answerDelayMs);
-    const ReceiptJobResult submitted = submitPrintJob(QStringLiteral("Ready"), QString(), QString(), {},
+    const ReceiptJobResult submitted = submitPrintJob(QStringLiteral("Ready"), QByteArray(), QString(), {},
                                                       QStringLiteral("Receipt sent to the printer driver."),
                                                       QStringLiteral("Confirm paper output at the printer."));
     PrintJobFollower follower(submitted);
@@ -1125,7 +1135,7 @@ void ReportPrintSystemTest::aJobEndedFromOutsideIsToldInItsOwnWords()
     QFETCH(int, state);
     QFETCH(QString, detail);
     JobInSteps system({state}, 0);
-    const ReceiptJobResult job = followPrintJob(submitPrintJob(QStringLiteral("Ready"), QString(), QString(), {},
+    const ReceiptJobResult job = followPrintJob(submitPrintJob(QStringLiteral("Ready"), QByteArray(), QString(), {},
                                                                QStringLiteral("Receipt sent to the printer driver."),
                                                                QStringLiteral("Confirm paper output at the printer.")));
     QVERIFY(!job.ok);

@@ -119,6 +119,8 @@ struct Connection
     int client = -1;
     int server = -1;
     RequestReader reader;
+    // Requests started on this connection.
+    int requests = 0;
     // A swallowed request: nothing more passes either way.
     bool swallowed = false;
     std::deque<Pending> answers;
@@ -164,6 +166,7 @@ PrintSystemRelay::~PrintSystemRelay()
 bool PrintSystemRelay::start(Mode mode, const QString &upstream, QString *error, int delayMs)
 {
     m_mode = mode;
+    m_lostFollowUp = false;
     m_upstream = upstream;
     m_delayMs = delayMs;
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -271,8 +274,13 @@ void PrintSystemRelay::run()
                 for (; passed < got; ++passed) {
                     if (connection.reader.feed(buffer[passed])) {
                         const int count = ++m_requests;
+                        const bool followUp = ++connection.requests == 2;
+                        const bool loseFollowUp =
+                            m_mode == Mode::LosesTheFirstFollowUpRequest && followUp && !m_lostFollowUp;
+                        if (loseFollowUp)
+                            m_lostFollowUp = true;
                         if ((m_mode == Mode::LosesEverySecondRequest && count % 2 == 0)
-                            || (m_mode == Mode::LosesEveryFirstOfTwoRequests && count % 2 == 1)) {
+                            || (m_mode == Mode::LosesEveryFirstOfTwoRequests && count % 2 == 1) || loseFollowUp) {
                             connection.swallowed = true;
                             break;
                         }

@@ -26,10 +26,21 @@ namespace vornexa::test {
 //    piece at a time (as much as one read of the scheduler's answer gives,
 //    at most 16 KiB), one piece every delayMs: a long answer keeps coming
 //    for seconds, with never a pause longer than delayMs.
+//  - LosesTheFirstFollowUpRequest: passes everything on, but the first
+//    request that comes second on its connection is swallowed, once: the
+//    job's record a submission asks for right after the job (every other
+//    request of the print paths has a connection of its own).
 class PrintSystemRelay
 {
 public:
-    enum class Mode { Silent, LosesEverySecondRequest, LosesEveryFirstOfTwoRequests, AnswersLate, AnswersSlowly };
+    enum class Mode {
+        Silent,
+        LosesEverySecondRequest,
+        LosesEveryFirstOfTwoRequests,
+        AnswersLate,
+        AnswersSlowly,
+        LosesTheFirstFollowUpRequest
+    };
 
     PrintSystemRelay() = default;
     ~PrintSystemRelay();
@@ -56,6 +67,8 @@ private:
     Mode m_mode = Mode::Silent;
     QString m_upstream;
     int m_delayMs = 0;
+    // LosesTheFirstFollowUpRequest: the one request is lost (relay thread).
+    bool m_lostFollowUp = false;
     int m_listener = -1;
     int m_port = 0;
     int m_wake[2] = {-1, -1};

@@ -29,6 +29,7 @@
 #include "report/SystemPrinterDirectory.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -308,6 +309,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halcyrentix"));
     QCoreApplication::setApplicationName(QStringLiteral("Halcyrentix"));
+
+    // What a print killed in an earlier version left of a client's pages in
+    // the shared temporary folder goes; prints hand their pages over from
+    // memory now.
+    removeLeftPrintJobFiles(QDir::tempPath());
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const QString command = arguments.value(0);

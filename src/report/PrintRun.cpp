@@ -1,0 +1,128 @@
+#include "report/PrintRun.h"
+
+#include "report/PrintJobFollower.h"
+#include "report/PrintJobs.h"
+#include "report/PrintSystemWait.h"
+#include "report/ReportLogging.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr char kNoAnswer[] = "The print system does not answer.";
+constexpr char kNothingSent[] = "Nothing was sent to the printer.";
+
+} // namespace
+
+PrintRun *PrintRun::create()
+{
+    return new PrintRun;
+}
+
+PrintRun::PrintRun()
+    : QObject(QCoreApplication::instance())
+{ }
+
+PrintRun::~PrintRun() = default;
+
+void PrintRun::start(int boundMs, Send send)
+{
+    if (m_phase != Phase::Ready)
+        return;
+    m_phase = Phase::Sending;
+    auto *wait = new PrintSystemWait(this);
+    m_wait = wait;
+    connect(wait, &PrintSystemWait::waitingForPrintSystem, this, [this](bool waiting) {
+        if (m_phase == Phase::Sending)
+            setWaiting(waiting);
+    });
+    auto submitted = std::make_shared<ReceiptJobResult>();
+    wait->start(
+        boundMs,
+        [send = std::move(send), submitted](const PrintSystemWait::Claim &claim) {
+            *submitted = send([&claim] { return claim.claimStep(); });
+            // The operator stopped waiting, or the bound passed, after the
+            // submission was on its way: they were told it may still print,
+            // and so it may. Nothing cancels it.
+            if (submitted->jobId > 0 && claim.givenUp())
+                qCInfo(lcReceipt).noquote()
+                    << QStringLiteral("Print job %1 was taken after the wait for it ended; it is left to print.")
+                           .arg(printJobName(submitted->queue, submitted->jobId));
+        },
+        [this, wait, submitted](bool answered) {
+            wait->deleteLater();
+            if (answered) {
+                follow(*submitted);
+                return;
+            }
+            if (!wait->gaveUpAfterStep()) {
+                finish(ReceiptJobResult{false, QString::fromUtf8(kNoAnswer), QString::fromUtf8(kNothingSent)});
+                return;
+            }
+            ReceiptJobResult unknown{false,
+                                     QString::fromUtf8("Waiting for the print system stopped while the job was "
+                                                       "being sent: it may still print."),
+                                     QString::fromUtf8("Check the printer before printing again.")};
+            unknown.fate = PrintJobFate::Unknown;
+            finish(unknown);
+        });
+}
+
+void PrintRun::finishWith(const ReceiptJobResult &outcome)
+{
+    if (m_phase != Phase::Ready)
+        return;
+    m_phase = Phase::Sending;
+    // Later, so that the caller's connections are made first whatever the
+    // order of its calls.
+    QTimer::singleShot(0, this, [this, outcome] { finish(outcome); });
+}
+
+void PrintRun::stopWaiting()
+{
+    if (m_phase == Phase::Sending && m_wait)
+        m_wait->stopWaiting();
+    else if (m_phase == Phase::Following && m_follower)
+        m_follower->stopWaiting();
+}
+
+void PrintRun::follow(const ReceiptJobResult &submitted)
+{
+    setWaiting(false);
+    if (submitted.jobId <= 0) {
+        finish(submitted);
+        return;
+    }
+    m_phase = Phase::Following;
+    m_submitted = submitted;
+    auto *follower = new PrintJobFollower(submitted, this);
+    m_follower = follower;
+    connect(follower, &PrintJobFollower::waitingForPrintSystem, this, &PrintRun::setWaiting);
+    connect(follower, &PrintJobFollower::finished, this, [this, follower](const ReceiptJobResult &outcome) {
+        follower->deleteLater();
+        finish(outcome);
+    });
+    Q_EMIT following(submitted);
+    follower->start();
+}
+
+void PrintRun::finish(const ReceiptJobResult &outcome)
+{
+    if (m_phase == Phase::Finished)
+        return;
+    setWaiting(false);
+    m_phase = Phase::Finished;
+    Q_EMIT finished(outcome);
+    deleteLater();
+}
+
+void PrintRun::setWaiting(bool waiting)
+{
+    if (m_waiting == waiting)
+        return;
+    m_waiting = waiting;
+    Q_EMIT waitingForPrintSystem(waiting);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "report/ReceiptHtml.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class PrintJobFollower;
+class PrintSystemWait;
+
+// One print from the press to the print system's last word on its job: the
+// request that checks the queue and submits (on a thread of its own,
+// through a PrintSystemWait), then the job followed to its end
+// (PrintJobFollower). It belongs to the application, never to a window: a
+// window that shows it holds it loosely (a QPointer, connections whose
+// receiver is the window) and may close, go or be destroyed at any moment
+// without ending the print, cancelling its job or being called afterwards.
+// The run deletes itself once it finished.
+//
+// "Stop waiting" (stopWaiting) ends the run for the operator at once, and
+// leaves whatever the print system took alone: a job made after it is left
+// to print (and logged), never cancelled behind the operator's back.
+class PrintRun : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Phase { Ready, Sending, Following, Finished };
+    // Checks the queue and submits, on a thread of its own: takes the
+    // submission only when mayTakeStep() allows it, returns the job to
+    // follow or why there is none.
+    using Send = std::function<ReceiptJobResult(const std::function<bool()> &mayTakeStep)>;
+
+    // A run of the application's, not started yet: connect, then start.
+    static PrintRun *create();
+    ~PrintRun() override;
+
+    // Sends, then follows the job. boundMs bounds the send.
+    void start(int boundMs, Send send);
+    // A result that is no job to send (a refusal found on the window's
+    // thread): finished with it, as soon as the event loop runs.
+    void finishWith(const ReceiptJobResult &outcome);
+    void stopWaiting();
+
+    Phase phase() const { return m_phase; }
+    bool isUnderWay() const { return m_phase == Phase::Sending || m_phase == Phase::Following; }
+    bool isWaitingForPrintSystem() const { return m_waiting; }
+    // The job the print system took, once it did.
+    ReceiptJobResult submitted() const { return m_submitted; }
+
+Q_SIGNALS:
+    // True once the print system has been slow to answer for
+    // kPrintSlowAnswerMs (while sending or following), false when it
+    // answered or the run moved on.
+    void waitingForPrintSystem(bool waiting);
+    // The print system took the job: it is followed from now on.
+    void following(const ReceiptJobResult &submitted);
+    // Once, with the outcome; the run goes right after.
+    void finished(const ReceiptJobResult &outcome);
+
+private:
+    PrintRun();
+    void follow(const ReceiptJobResult &submitted);
+    void finish(const ReceiptJobResult &outcome);
+    void setWaiting(bool waiting);
+
+    Phase m_phase = Phase::Ready;
+    bool m_waiting = false;
+    ReceiptJobResult m_submitted;
+    QPointer<PrintSystemWait> m_wait;
+    QPointer<PrintJobFollower> m_follower;
+};
+
+// Whether a print shown by a window is under way: a press on its print
+// control is then ignored.
+inline bool printUnderWay(const QPointer<PrintRun> &run)
+{
+    return run && run->isUnderWay();
+}
