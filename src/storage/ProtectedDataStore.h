@@ -74,6 +74,12 @@ enum class SpliceSaveResult {
 SpliceSaveResult spliceProtectedText(const QString &name, const EnvelopeStamp &expected, const EnvelopeSplice &splice,
                                      EnvelopeStamp *written, QString *error = nullptr);
 
+// The unfinished copies of a data file left beside it (by a save killed
+// before it put its file in place) that hold a whole document this user
+// can read. While the data file is missing, no save makes it anew: the
+// copy may be all that is left of it.
+QStringList wholeUnfinishedCopiesOf(const QString &name);
+
 // Creates the data root and backups folder, checks the data protection key
 // against the stored data (checkDataProtectionKey) and migrates missing
 // legacy files.
@@ -93,6 +99,12 @@ bool prepareProtectedStorage(QString *error = nullptr);
 // name elsewhere. Reads only; creates nothing. While protected data exists
 // no save ever makes a new key.
 bool checkDataProtectionKey(QString *error = nullptr);
+
+// What prepareProtectedStorage would meet before it writes anything, read
+// only: the data root and its backups folder are this user's folders (or
+// can be made), and checkDataProtectionKey. Start-up asks it before it
+// writes any file, so a refused start changes nothing.
+bool checkProtectedStorage(QString *error = nullptr);
 
 // The folders searched for files of older installations, in order:
 // HALCYRENTIX_LEGACY_DATA_ROOT (when set), <application folder>/assets/json,
