@@ -31,7 +31,10 @@ QJsonDocument loadProtectedJson(const QString &name, QString *error = nullptr);
 // or a symbolic link there is refused with its name and what it is, never
 // opened in a way that could block and never written through; so is a file
 // with another name than its own backups (a hard link to a file elsewhere),
-// which is neither narrowed nor kept as a backup.
+// which is neither narrowed nor kept as a backup. A missing file is not made
+// anew while a whole unfinished copy of it lies beside it (that copy may be
+// all that is left), and a refused write names the file and the system's
+// reason.
 bool saveProtectedJson(const QString &name, const QJsonDocument &document, QString *error = nullptr,
                        bool backupFirst = true);
 
@@ -115,7 +118,9 @@ QStringList legacyDataFolders();
 bool prepareProtectedStorageFrom(const QStringList &legacyFolders, QString *error = nullptr);
 
 // Deletes cache files older than max(days, 1) days, then the oldest beyond
-// maxBytes (0: no size limit), in <per-user cache>/<subfolder>.
+// maxBytes (0: no size limit), in <per-user cache>/<subfolder>: only regular
+// files of this user, and never through a folder that is a link; each
+// removal is logged.
 void pruneCacheFiles(const QString &subfolder, int days, qint64 maxBytes);
 
 // <data root>/<name>, or an empty text when name is not a bare file name.
