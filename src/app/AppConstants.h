@@ -62,6 +62,8 @@ inline const QString protectedDataErrorText = QStringLiteral("VORNEXA could not 
 
 // Activity log tag of start-up notices about the settings.
 inline const QString settingsLogTag = QStringLiteral("SETTINGS");
+// Activity log tag of start-up notices about the stored client data.
+inline const QString storeLogTag = QStringLiteral("STORE");
 
 // Test and benchmark aids (environment switches, off by default).
 // VORNEXA_STARTUP_PROBE=1: print the first-paint marker and quit.

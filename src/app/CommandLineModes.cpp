@@ -20,11 +20,15 @@ void writeStandardOutput(const QByteArray &bytes)
     std::fflush(stdout);
 }
 
-bool writeReportFile(const QString &path, const QByteArray &text)
+bool writeReportFile(const QString &path, const QByteArray &text, QString *refusal)
 {
     // Owner-only, like every file the program writes: the report names the
     // installation's folders.
-    return commitPrivateFile(path, text) == PrivateCommitResult::Committed;
+    QString reason;
+    if (commitPrivateFile(path, text, &reason) == PrivateCommitResult::Committed)
+        return true;
+    *refusal = refusedFileText(QString::fromUtf8("The self-check report could not be written."), path, reason);
+    return false;
 }
 
 bool rawArgumentIs(int argc, char **argv, const QStringList &words)
@@ -54,7 +58,7 @@ void printLine(const QString &text)
     writeStandardOutput(text.toUtf8());
 }
 
-int runSelfCheckMode(const QStringList &arguments, const QString &applicationFolder)
+int runSelfCheckMode(const QStringList &arguments, const QString &applicationFolder, QString *refusal)
 {
     const QJsonObject report = runRuntimeCheck(applicationFolder);
     const QByteArray text = QJsonDocument(report).toJson(QJsonDocument::Indented);
@@ -64,8 +68,13 @@ int runSelfCheckMode(const QStringList &arguments, const QString &applicationFol
         if (outputAt + 1 >= arguments.size())
             return app::exitSelfCheckOutputFailed;
         const QString path = QDir(applicationFolder).absoluteFilePath(arguments.at(outputAt + 1));
-        if (!writeReportFile(path, text))
+        QString refused;
+        if (!writeReportFile(path, text, &refused)) {
+            std::fprintf(stderr, "%s\n", refused.toLocal8Bit().constData());
+            if (refusal)
+                *refusal = refused;
             return app::exitSelfCheckOutputFailed;
+        }
     }
     writeStandardOutput(text);
     return report.value(app::passedKey).toBool() ? app::exitOk : app::exitFailure;

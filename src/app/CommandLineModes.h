@@ -17,9 +17,11 @@ bool wantsSelfCheck(int argc, char **argv);
 // Runs the self-check against applicationFolder and prints its JSON. With
 // "--output <file>" in arguments the same text is also written atomically
 // to the file (a relative name is taken in applicationFolder); a missing
-// name or a failed write returns 2 and prints nothing. Otherwise 0 when
+// name or a failed write returns 2 and prints nothing on standard output;
+// a refused write is told on standard error, naming the file and the
+// system's reason (and given in refusal, when asked). Otherwise 0 when
 // every check passed, else 1.
-int runSelfCheckMode(const QStringList &arguments, const QString &applicationFolder);
+int runSelfCheckMode(const QStringList &arguments, const QString &applicationFolder, QString *refusal = nullptr);
 
 // Prints "<name> <instance id>" for every present USB device; 0 when there
 // is at least one, else 2.

@@ -15,7 +15,6 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -119,19 +118,6 @@ QString whyNoFileFits(const QString &folder)
     return {};
 }
 
-// Who owns a file, as the operator reads it: "root (user id 0)", or
-// "user id 4242" for a user this system has no name for.
-QString ownerOf(uid_t uid)
-{
-    struct passwd entry;
-    struct passwd *found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name
-        && found->pw_name[0] != '\0')
-        return QString::fromUtf8("%1 (user id %2)").arg(QString::fromLocal8Bit(found->pw_name)).arg(uid);
-    return QString::fromUtf8("user id %1").arg(uid);
-}
-
 // Whether the system's lock table holds a lock on the file st describes.
 // Without the table the lock counts as held, as the lock file said before.
 bool lockedInSystemTable(const struct stat &st)
@@ -186,7 +172,7 @@ QString leftBehind(const QString &lockPath, uid_t owner, const QString &reason)
                    "The lock file %1 belongs to %2 and no running VORNEXA holds it: it was left behind by "
                    "a VORNEXA started as that user. VORNEXA cannot take it over (%3). Remove that file as "
                    "that user or with administrator rights, then start VORNEXA again.")
-            .arg(lockPath, ownerOf(owner), reason);
+            .arg(lockPath, userDescription(owner), reason);
     return QString::fromUtf8("The lock file %1 was left behind by a VORNEXA that is no longer running, and VORNEXA "
                              "cannot take it over (%2). Once the data folder %3 can be written, remove that file and "
                              "start VORNEXA again.")
@@ -226,6 +212,15 @@ QString notAFolder(const QString &dataRoot, mode_t mode)
         .arg(dataRoot, S_ISREG(mode) ? QString::fromUtf8("a file") : kindOfEntry(mode));
 }
 
+// A data root of another user is left as it is: neither narrowed nor
+// written into, whatever rights this process has.
+QString anotherUsersFolder(const QString &dataRoot, uid_t owner)
+{
+    return QString::fromUtf8("The data folder %1 belongs to %2, not to the user who runs VORNEXA; it was left as it "
+                             "is. VORNEXA keeps client data only in a folder of the user who runs it.")
+        .arg(dataRoot, userDescription(owner));
+}
+
 QString cannotBePrivate(const QString &dataRoot, uid_t owner, const QString &reason)
 {
     QString text =
@@ -233,7 +228,7 @@ QString cannotBePrivate(const QString &dataRoot, uid_t owner, const QString &rea
     if (owner != ::geteuid())
         text += QString::fromUtf8(" It belongs to %1; VORNEXA keeps client data only in a folder of the user who runs "
                                   "it.")
-                    .arg(ownerOf(owner));
+                    .arg(userDescription(owner));
     return text;
 }
 
@@ -273,6 +268,10 @@ DataFolderState makeDataFolder(const QString &dataRoot, QString *error)
         setError(error, notAFolder(dataRoot, st.st_mode));
         return DataFolderState::CannotCreate;
     }
+    if (existed && st.st_uid != ::geteuid()) {
+        setError(error, anotherUsersFolder(dataRoot, st.st_uid));
+        return DataFolderState::CannotMakePrivate;
+    }
     int reason = 0;
     if (makePrivateFolder(dataRoot, &reason))
         return DataFolderState::Usable;
@@ -283,6 +282,29 @@ DataFolderState makeDataFolder(const QString &dataRoot, QString *error)
     }
     setError(error, cannotBePrivate(dataRoot, st.st_uid, systemReason(reason)));
     return DataFolderState::CannotMakePrivate;
+}
+
+bool homeFoldersAreKnown(QString *error)
+{
+    if (!qEnvironmentVariableIsEmpty("HOME"))
+        return true;
+    struct Need
+    {
+        const char *variable;
+        const char *what;
+    };
+    static constexpr Need needs[] = {{"HALCYRENTIX_DATA_ROOT", "its client data"},
+                                     {"XDG_CONFIG_HOME", "its settings"},
+                                     {"XDG_DATA_HOME", "its data protection key"}};
+    for (const Need &need : needs) {
+        if (!qEnvironmentVariableIsEmpty(need.variable))
+            continue;
+        setError(error, QString::fromUtf8("HOME is not set, and neither is %1, so VORNEXA has no folder for %2. Set "
+                                          "HOME to the home folder of the user who runs VORNEXA, then start it again.")
+                            .arg(QString::fromLatin1(need.variable), QString::fromUtf8(need.what)));
+        return false;
+    }
+    return true;
 }
 
 QString dataFolderFailureText(DataFolderState state, const QString &error)
@@ -307,6 +329,10 @@ DataFolderState inspectDataFolder(const QString &dataRoot, QString *error)
     if (!S_ISDIR(st.st_mode)) {
         setError(error, notAFolder(dataRoot, st.st_mode));
         return DataFolderState::CannotCreate;
+    }
+    if (st.st_uid != ::geteuid()) {
+        setError(error, anotherUsersFolder(dataRoot, st.st_uid));
+        return DataFolderState::CannotMakePrivate;
     }
     // Start-up narrows a folder with a wider mode: asked here with the mode
     // it has, which the system checks alike and changes nothing.

@@ -46,6 +46,12 @@ DataFolderState makeDataFolder(const QString &dataRoot, QString *error);
 // instance holds is usable. Creates nothing.
 DataFolderState inspectDataFolder(const QString &dataRoot, QString *error);
 
+// Whether the per-user folders are known: with HOME unset, the data root,
+// the settings and the data protection key each need their own variable
+// (HALCYRENTIX_DATA_ROOT, XDG_CONFIG_HOME, XDG_DATA_HOME), or they would be
+// made under the file system's root. False with error naming the variables.
+bool homeFoldersAreKnown(QString *error);
+
 // The operator's whole text for a data folder that cannot be used: the
 // box's first line for state, two line breaks and error. The start-up box
 // and the self-check say the same.

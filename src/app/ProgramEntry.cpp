@@ -106,10 +106,14 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
 {
     application.setStyleSheet(baseApplicationStyleSheet());
 
-    // Client data lives here: new folders are owner-only from the start, and
-    // one that was not is narrowed.
-    const QString dataRoot = dataRootPath();
     QString error;
+    if (!homeFoldersAreKnown(&error))
+        return failWithBox(QMessageBox::Critical, QStringLiteral("Storage Error"),
+                           dataFolderFailureText(DataFolderState::CannotCreate, error), app::exitStorageFailure);
+
+    // Client data lives here: new folders are owner-only from the start, and
+    // one that was not is narrowed. Another user's is left as it is.
+    const QString dataRoot = dataRootPath();
     const DataFolderState dataFolder = makeDataFolder(dataRoot, &error);
     if (dataFolder != DataFolderState::Usable)
         return failWithBox(QMessageBox::Critical, QStringLiteral("Storage Error"),
@@ -131,6 +135,17 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
                            dataFolderFailureText(DataFolderState::CannotLock, error), app::exitStorageFailure);
     }
 
+    // Everything else that may refuse the start is asked before the first
+    // write: a refused start leaves the settings, the key and the data as
+    // they were.
+    error.clear();
+    if (!checkAppConfig(&error))
+        return failWithBox(QMessageBox::Critical, QStringLiteral("Settings Error"),
+                           withErrorText(app::settingsErrorText, error), app::exitFailure);
+    error.clear();
+    if (!checkProtectedStorage(&error))
+        return failWithBox(QMessageBox::Critical, QStringLiteral("Protected Data Error"),
+                           withErrorText(app::protectedDataErrorText, error), app::exitFailure);
     error.clear();
     if (!loadAppConfig(&error))
         return failWithBox(QMessageBox::Critical, QStringLiteral("Settings Error"),
@@ -140,6 +155,7 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
         return failWithBox(QMessageBox::Critical, QStringLiteral("Protected Data Error"),
                            withErrorText(app::protectedDataErrorText, error), app::exitFailure);
     clearUnfinishedWrites();
+    const QStringList keptCopies = unfinishedCopiesToTell();
     // A print killed by an earlier version left the client's pages in the
     // shared temporary folder; prints hand their pages over from memory now.
     removeLeftPrintJobFiles(QDir::tempPath());
@@ -173,6 +189,9 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
     const QString keyringNotice = keyringUnavailableNotice();
     if (!keyringNotice.isEmpty())
         window->appendActivityLog(app::settingsLogTag, keyringNotice);
+    // Copies that may hold the only record of a client's data.
+    for (const QString &notice : keptCopies)
+        window->appendActivityLog(app::storeLogTag, notice);
     if (StartupProbe::requested())
         StartupProbe::watch(window.get(), sinceEntry);
     if (scanCompletionProbeRequested())

@@ -54,7 +54,8 @@ QString withErrorText(const QString &text, const QString &error)
 void addDataFolderCheck(QJsonObject &report)
 {
     QString error;
-    const DataFolderState state = inspectDataFolder(dataRootPath(), &error);
+    const DataFolderState state =
+        homeFoldersAreKnown(&error) ? inspectDataFolder(dataRootPath(), &error) : DataFolderState::CannotCreate;
     const QString detail = state == DataFolderState::Usable
                                ? QStringLiteral("The data folder can take the single-instance lock, or can be made")
                                : dataFolderFailureText(state, error);
@@ -65,11 +66,11 @@ void addDataFolderCheck(QJsonObject &report)
 // one; without one start-up seeds it from the installed default.
 void addSettingsFileCheck(QJsonObject &report)
 {
-    const QString path = appConfigFilePath();
-    struct stat entry;
+    // As start-up meets them: the folder, the file's owner and content, or
+    // the installed default it would seed the file from.
     QString error;
-    if (::lstat(QFile::encodeName(path).constData(), &entry) == 0)
-        readJsonObjectFile(path, &error);
+    if (homeFoldersAreKnown(&error))
+        checkAppConfig(&error);
     addRuntimeCheck(report, app::settingsFileCheckName, error.isEmpty(),
                     error.isEmpty() ? QStringLiteral("The settings file is a JSON object, or none is stored yet")
                                     : withErrorText(app::settingsErrorText, error));
@@ -182,7 +183,7 @@ QJsonObject runRuntimeCheck(const QString &baseFolder)
     addRuntimeCheck(report, app::usbLibraryCheckName, checkHidLibrary(hidLibraryCandidates(base.absolutePath())),
                     QStringLiteral("HIDAPI runtime available; a connected sensor is not required"));
     QString keyError;
-    const bool keyOpensData = checkDataProtectionKey(&keyError);
+    const bool keyOpensData = checkProtectedStorage(&keyError);
     addRuntimeCheck(report, app::dataKeyCheckName, keyOpensData,
                     keyOpensData
                         ? QStringLiteral("The data protection key opens the stored client data, or none is stored yet")

@@ -164,12 +164,15 @@ bool commitPdf(const QByteArray &bytes, const QString &target, QString *message)
         *message = failureText(target, kMsgCannotCommit, kMsgCannotCommitNew);
         return false;
     }
-    switch (commitPrivateFile(target, bytes)) {
+    QString reason;
+    switch (commitPrivateFile(target, bytes, &reason)) {
     case PrivateCommitResult::Committed: return true;
-    case PrivateCommitResult::OpenFailed: *message = failureText(target, kMsgCannotSave, kMsgCannotSaveNew); return false;
+    case PrivateCommitResult::OpenFailed:
+        *message = refusedFileText(failureText(target, kMsgCannotSave, kMsgCannotSaveNew), target, reason);
+        return false;
     case PrivateCommitResult::WriteFailed: break;
     }
-    *message = failureText(target, kMsgCannotCommit, kMsgCannotCommitNew);
+    *message = refusedFileText(failureText(target, kMsgCannotCommit, kMsgCannotCommitNew), target, reason);
     return false;
 }
 

@@ -173,8 +173,10 @@ void applyMindMapSearch(QGraphicsScene *scene, QLineEdit *search, QTextBrowser *
 } // namespace
 
 bool exportHealthMindMapPdf(const QString &path, const QJsonObject &client, const QJsonObject &consultation,
-                            const QString &languageCode)
+                            const QString &languageCode, QString *error)
 {
+    if (error)
+        *error = QString::fromUtf8(C::kExportFailed);
     // Painted in memory, then committed owner-only in one atomic write: a
     // failed page or write leaves the previous export untouched.
     QBuffer pdf;
@@ -208,7 +210,12 @@ bool exportHealthMindMapPdf(const QString &path, const QJsonObject &client, cons
     if (!painter.end())
         return false;
     pdf.close();
-    return commitPrivateFile(path, pdf.data()) == PrivateCommitResult::Committed;
+    QString reason;
+    if (commitPrivateFile(path, pdf.data(), &reason) == PrivateCommitResult::Committed)
+        return true;
+    if (error)
+        *error = refusedFileText(QString::fromUtf8(C::kExportFailed), path, reason);
+    return false;
 }
 
 void showHealthMindMapDialog(WorkstationContext &context, QWidget *parent, const QJsonObject &client,
@@ -335,8 +342,9 @@ void showHealthMindMapDialog(WorkstationContext &context, QWidget *parent, const
         if (chosen.isEmpty())
             return;
         // Always the full consultation: a branch filter only narrows the view.
-        if (!exportHealthMindMapPdf(withPdfSuffix(chosen), client, consultation, languageCode))
-            context.showMessage(MessagePresenter::Kind::Warning, tr(kExportPdf), tr(C::kExportFailed), &dialog);
+        QString error;
+        if (!exportHealthMindMapPdf(withPdfSuffix(chosen), client, consultation, languageCode, &error))
+            context.showMessage(MessagePresenter::Kind::Warning, tr(kExportPdf), error, &dialog);
     });
 
     QTimer::singleShot(0, view, [view] { view->fitMap(); });

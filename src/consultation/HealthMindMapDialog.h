@@ -17,6 +17,8 @@ void showHealthMindMapDialog(WorkstationContext &context, QWidget *parent, const
 
 // Writes the mind map to a PDF, one A3 page per lifestyle branch (at least
 // one page), always all branches. The file is replaced only when the whole
-// document was written; on failure an existing file stays as it was.
+// document was written; on failure an existing file stays as it was, and
+// error (when given) receives the failure, naming the file and the system's
+// reason when the file refused the save.
 bool exportHealthMindMapPdf(const QString &path, const QJsonObject &client, const QJsonObject &consultation,
-                            const QString &languageCode);
+                            const QString &languageCode, QString *error = nullptr);

@@ -195,13 +195,17 @@ bool writeFieldImage(const cv::Mat &bgrField, const QString &path, QByteArray *j
     std::vector<uchar> encoded;
     bool written = !bgrField.empty() && makePrivateFolder(QFileInfo(path).absolutePath())
                    && cv::imencode(".jpg", bgrField, encoded, options);
+    QString reason;
     if (written) {
         const QByteArray bytes(reinterpret_cast<const char *>(encoded.data()), static_cast<int>(encoded.size()));
-        written = commitPrivateFile(path, bytes) == PrivateCommitResult::Committed;
+        written = commitPrivateFile(path, bytes, &reason) == PrivateCommitResult::Committed;
     }
     if (!written) {
         *title = QStringLiteral("Save Error");
         *text = QStringLiteral("Failed to save image for AI analysis.");
+        // The file refused it: which file, and the system's reason.
+        if (!reason.isEmpty())
+            *text = refusedFileText(*text, path, reason);
         return false;
     }
     QFile file(path);

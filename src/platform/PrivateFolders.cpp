@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +75,12 @@ bool makePrivateFolder(const QString &path, int *systemError)
             *systemError = reason;
         return false;
     }
+    // Another user's folder is that user's to keep as it is.
+    if (st.st_uid != ::geteuid()) {
+        if (systemError)
+            *systemError = EPERM;
+        return false;
+    }
     const QByteArray native = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     // A folder that existed with group or other access is narrowed too:
     // what goes in it must not depend on how it was made.
@@ -92,4 +100,52 @@ bool syncFolder(const QString &path)
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
+}
+
+QString userDescription(unsigned int userId)
+{
+    struct passwd entry;
+    struct passwd *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid_t(userId), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name
+        && found->pw_name[0] != '\0')
+        return QString::fromUtf8("%1 (user id %2)").arg(QString::fromLocal8Bit(found->pw_name)).arg(userId);
+    return QString::fromUtf8("user id %1").arg(userId);
+}
+
+QString whyNoPrivateFolder(const QString &path)
+{
+    const auto reason = [](int code) { return QString::fromLocal8Bit(std::strerror(code)); };
+    if (path.isEmpty())
+        return reason(ENOENT);
+    QString current = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString folder = current;
+    // The reason alone for the folder itself; another in the way is named.
+    const auto named = [&folder](const QString &inTheWay, const QString &why) {
+        return inTheWay == folder ? why : QString::fromUtf8("%1: %2").arg(inTheWay, why);
+    };
+    for (;;) {
+        struct stat st;
+        const QByteArray native = QFile::encodeName(current);
+        if (::stat(native.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return named(current, reason(ENOTDIR));
+            if (current == folder) {
+                if (st.st_uid != ::geteuid())
+                    return QString::fromUtf8("it belongs to %1").arg(userDescription(st.st_uid));
+                return {};
+            }
+            // The nearest folder that exists takes the missing ones.
+            if (::faccessat(AT_FDCWD, native.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+                return named(current, reason(errno));
+            return {};
+        }
+        // A file on the way (ENOTDIR) is found further up and named.
+        if (errno != ENOENT && errno != ENOTDIR)
+            return named(current, reason(errno));
+        const QString parent = QFileInfo(current).path();
+        if (parent == current)
+            return named(current, reason(ENOENT));
+        current = parent;
+    }
 }

@@ -53,6 +53,15 @@ ReceiptJobResult result(bool ok, const char *message, const QString &detail)
     return job;
 }
 
+// A save the file refused: the message names the file and the system's
+// reason.
+ReceiptJobResult refused(const char *message, const QString &path, const QString &reason)
+{
+    ReceiptJobResult job{false, refusedFileText(QString::fromUtf8(message), path, reason), path};
+    qCWarning(lcReceipt) << job.message;
+    return job;
+}
+
 ReceiptJobResult logged(const ReceiptJobResult &job)
 {
     // A job the print system took is logged by whoever follows it.
@@ -217,10 +226,11 @@ ReceiptJobResult saveReceiptPdf(const QString &summaryText, const QString &outpu
         return result(false, kReceiptSaveFailed, outputPath);
     if (!bytes.trimmed().endsWith(kPdfEnd))
         return result(false, kReceiptCommitFailed, outputPath);
-    switch (commitPrivateFile(outputPath, bytes)) {
+    QString reason;
+    switch (commitPrivateFile(outputPath, bytes, &reason)) {
     case PrivateCommitResult::Committed: break;
-    case PrivateCommitResult::OpenFailed: return result(false, kReceiptSaveFailed, outputPath);
-    case PrivateCommitResult::WriteFailed: return result(false, kReceiptCommitFailed, outputPath);
+    case PrivateCommitResult::OpenFailed: return refused(kReceiptSaveFailed, outputPath, reason);
+    case PrivateCommitResult::WriteFailed: return refused(kReceiptCommitFailed, outputPath, reason);
     }
     return ReceiptJobResult{true, QString::fromUtf8("%1 mm receipt PDF saved.").arg(widthMm), outputPath};
 }

@@ -342,10 +342,12 @@ bool exportReportPdf(const QJsonObject &scanRecord, const QString &outputPath, Q
         return fail(error, QString::fromUtf8(kErrorWritePdf));
     if (!bytes.startsWith(kPdfMagic) || !bytes.trimmed().endsWith(kPdfEnd))
         return fail(error, QString::fromUtf8(kErrorSavePdf));
-    switch (commitPrivateFile(outputPath, bytes)) {
+    QString reason;
+    switch (commitPrivateFile(outputPath, bytes, &reason)) {
     case PrivateCommitResult::Committed: return true;
-    case PrivateCommitResult::OpenFailed: return fail(error, QString::fromUtf8(kErrorWritePdf));
+    case PrivateCommitResult::OpenFailed:
+        return fail(error, refusedFileText(QString::fromUtf8(kErrorWritePdf), outputPath, reason));
     case PrivateCommitResult::WriteFailed: break;
     }
-    return fail(error, QString::fromUtf8(kErrorSavePdf));
+    return fail(error, refusedFileText(QString::fromUtf8(kErrorSavePdf), outputPath, reason));
 }

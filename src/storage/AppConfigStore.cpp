@@ -1,6 +1,8 @@
 #include "storage/AppConfigStore.h"
 
 #include "platform/CredentialStore.h"
+#include "platform/PrivateFolders.h"
+#include "storage/JsonTextCheck.h"
 #include "storage/PrivateFiles.h"
 #include "storage/RegularDataFile.h"
 #include "storage/SecretStore.h"
@@ -15,7 +17,11 @@
 #include <QMutexLocker>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +83,45 @@ QJsonObject readObjectUnlocked(const QString &path, QString *error)
     return readJsonObjectFile(path, error);
 }
 
+QString cannotMakeSettingsFolder(const QString &folder, const QString &why)
+{
+    return QString::fromUtf8("Cannot create the application settings directory %1: %2.").arg(folder, why);
+}
+
+// What start-up reads before it writes anything: the settings folder can be
+// this user's (it is, or it can be made), the settings file (when there is
+// one) is this user's and a JSON object, else the installed default is.
+// object receives what was read.
+bool readStartingSettings(const QString &configPath, const QString &installedDefaultPath, QJsonObject *object,
+                          QString *error)
+{
+    const QString folder = QFileInfo(configPath).absolutePath();
+    const QString why = whyNoPrivateFolder(folder);
+    if (!why.isEmpty()) {
+        setError(error, cannotMakeSettingsFolder(folder, why));
+        return false;
+    }
+    // Anything at the name, even a link that leads nowhere, is read (and
+    // refused when it is not a regular file) rather than replaced.
+    struct stat entry;
+    const bool present = ::lstat(QFile::encodeName(configPath).constData(), &entry) == 0;
+    if (present && entry.st_uid != ::geteuid()) {
+        setError(error, QString::fromUtf8("The settings file %1 belongs to %2, not to the user who runs VORNEXA. It "
+                                          "was neither read nor changed; start VORNEXA as that user, or give the file "
+                                          "back to this one.")
+                            .arg(configPath, userDescription(entry.st_uid)));
+        return false;
+    }
+    QString readError;
+    *object =
+        present ? readObjectUnlocked(configPath, &readError) : readObjectUnlocked(installedDefaultPath, &readError);
+    if (object->isEmpty() && !readError.isEmpty()) {
+        setError(error, readError);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString appConfigFilePath()
@@ -95,7 +140,8 @@ QJsonObject readJsonObjectFile(const QString &path, QString *error)
     // read before any window shows, a folder or a link is no settings file.
     QFile file;
     struct stat found;
-    switch (openRegularFile(path, &file, nullptr, &found)) {
+    QString reason;
+    switch (openRegularFile(path, &file, &reason, &found)) {
     case StoredOpen::Opened: break;
     case StoredOpen::NotRegular:
         setError(error, QString::fromUtf8("The settings file %1 is %2, not a regular file. It was neither read nor "
@@ -103,17 +149,52 @@ QJsonObject readJsonObjectFile(const QString &path, QString *error)
                             .arg(path, kindOfEntry(found.st_mode)));
         return {};
     case StoredOpen::Missing:
-    case StoredOpen::Failed: setError(error, QString::fromUtf8("Cannot open %1").arg(path)); return {};
+        setError(error,
+                 QString::fromUtf8("Cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(ENOENT))));
+        return {};
+    case StoredOpen::Failed: {
+        QString text = QString::fromUtf8("Cannot open %1: %2").arg(path, reason);
+        // A file another user left (a start as root) is named with its owner.
+        struct stat entry;
+        if (::lstat(QFile::encodeName(path).constData(), &entry) == 0 && entry.st_uid != ::geteuid())
+            text += QString::fromUtf8(". It belongs to %1.").arg(userDescription(entry.st_uid));
+        setError(error, text);
+        return {};
+    }
     }
     const QByteArray bytes = file.readAll();
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    // Every refusal names the file and, where the fault has one, its place.
+    const auto placed = [&bytes, &path](qint64 offset) {
+        int line = 0;
+        int column = 0;
+        jsonTextPlace(bytes, offset, &line, &column);
+        return QString::fromUtf8("%1, line %2, column %3").arg(path).arg(line).arg(column);
+    };
     if (parseError.error != QJsonParseError::NoError) {
-        setError(error, QString::fromUtf8(kMsgInvalidSettings).arg(parseError.errorString()));
+        setError(error, QString::fromUtf8(kMsgInvalidSettings)
+                            .arg(QString::fromUtf8("%1: %2").arg(placed(parseError.offset), parseError.errorString())));
         return {};
     }
     if (!document.isObject()) {
-        setError(error, QString::fromUtf8(kMsgInvalidSettings).arg(QStringLiteral("not a JSON object")));
+        setError(error,
+                 QString::fromUtf8(kMsgInvalidSettings).arg(QString::fromUtf8("%1: not a JSON object").arg(path)));
+        return {};
+    }
+    // The parser keeps the last of two equal keys: read so, the file would
+    // be rewritten without the first.
+    DuplicateJsonKey duplicate;
+    if (findDuplicateJsonKey(bytes, &duplicate)) {
+        int firstLine = 0;
+        int column = 0;
+        jsonTextPlace(bytes, duplicate.firstOffset, &firstLine, &column);
+        setError(error, QString::fromUtf8(kMsgInvalidSettings)
+                            .arg(QString::fromUtf8("%1: the key \"%2\" is there twice (the first on line %3). It "
+                                                   "was neither read nor changed; keep one of the two, then start "
+                                                   "VORNEXA again.")
+                                     .arg(placed(duplicate.secondOffset), duplicate.path)
+                                     .arg(firstLine)));
         return {};
     }
     return document.object();
@@ -124,29 +205,27 @@ bool writeJsonObjectFile(const QString &path, const QJsonObject &object, QString
     QString fileError;
     switch (commitPrivateFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented), &fileError)) {
     case PrivateCommitResult::Committed: return true;
-    case PrivateCommitResult::OpenFailed: setError(error, QString::fromUtf8("Cannot write %1").arg(path)); return false;
+    case PrivateCommitResult::OpenFailed:
+        setError(error, QString::fromUtf8("Cannot write %1: %2").arg(path, fileError));
+        return false;
     case PrivateCommitResult::WriteFailed: break;
     }
-    setError(error, QString::fromUtf8("Could not commit settings safely."));
+    setError(error, refusedFileText(QString::fromUtf8("Could not commit settings safely."), path, fileError));
     return false;
 }
 
 bool loadAppConfigFrom(const QString &configPath, const QString &installedDefaultPath, QString *error)
 {
     QMutexLocker lock(&appConfigMutex());
-    if (!makePrivateFolder(QFileInfo(configPath).absolutePath())) {
-        setError(error, QString::fromUtf8("Cannot create the application settings directory."));
+    // Everything that may refuse is asked before anything is written: a
+    // refused start leaves the folder and the file as they were.
+    QJsonObject object;
+    if (!readStartingSettings(configPath, installedDefaultPath, &object, error))
         return false;
-    }
-    QString readError;
-    // Anything at the name, even a link that leads nowhere, is read (and
-    // refused when it is not a regular file) rather than replaced.
-    struct stat entry;
-    const bool present = ::lstat(QFile::encodeName(configPath).constData(), &entry) == 0;
-    QJsonObject object =
-        present ? readObjectUnlocked(configPath, &readError) : readObjectUnlocked(installedDefaultPath, &readError);
-    if (object.isEmpty() && !readError.isEmpty()) {
-        setError(error, readError);
+    int reason = 0;
+    if (!makePrivateFolder(QFileInfo(configPath).absolutePath(), &reason)) {
+        setError(error, cannotMakeSettingsFolder(QFileInfo(configPath).absolutePath(),
+                                                 QString::fromLocal8Bit(std::strerror(reason))));
         return false;
     }
     QStringList left;
@@ -161,6 +240,13 @@ bool loadAppConfigFrom(const QString &configPath, const QString &installedDefaul
 bool loadAppConfig(QString *error)
 {
     return loadAppConfigFrom(appConfigFilePath(), installedDefaultConfigPath(), error);
+}
+
+bool checkAppConfig(QString *error)
+{
+    QMutexLocker lock(&appConfigMutex());
+    QJsonObject object;
+    return readStartingSettings(appConfigFilePath(), installedDefaultConfigPath(), &object, error);
 }
 
 QStringList plainSecretsLeftInConfig()

@@ -14,9 +14,17 @@
 QString appConfigFilePath();          // <per-user config>/config.json
 QString installedDefaultConfigPath(); // <application folder>/assets/json/config.json
 
-// Start-up: creates the folder, seeds or reads the file, moves plain
-// secrets into the credential store, and rewrites the file.
+// Start-up: reads the file (or the installed default), moves plain secrets
+// into the credential store, creates the folder and rewrites the file. A
+// folder or file of another user is refused, named with its owner, before
+// anything is written; every refusal names the folder or file and the
+// reason.
 bool loadAppConfig(QString *error = nullptr);
+
+// What loadAppConfig would meet, read only (the self-check): the settings
+// folder, the file's owner and content, or the installed default when there
+// is no file. False with the start-up's own words.
+bool checkAppConfig(QString *error = nullptr);
 
 // The start-up preparation for an explicit file and installed default;
 // loadAppConfig() runs it with the two paths above.

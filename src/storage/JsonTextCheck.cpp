@@ -2,6 +2,12 @@
 
 #include "storage/StorageConstants.h"
 
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -257,4 +263,103 @@ bool isJsonText(const QByteArray &text, QString *reason)
     if (reason)
         *reason = QString::fromUtf8("not a JSON object or array (at byte %1)").arg(scanner.offset());
     return false;
+}
+
+namespace {
+
+// The end of the string that begins (with its quote) at i; the text is valid
+// JSON, so it is closed.
+int stringEnd(const QByteArray &text, int i)
+{
+    for (++i; i < text.size(); ++i) {
+        if (text.at(i) == '\\')
+            ++i;
+        else if (text.at(i) == '"')
+            return i + 1;
+    }
+    return int(text.size());
+}
+
+// A key as the parser reads it: its escapes decoded.
+QString decodedKey(const QByteArray &quoted)
+{
+    const QJsonDocument one = QJsonDocument::fromJson('[' + quoted + ']');
+    return one.array().at(0).toString();
+}
+
+} // namespace
+
+bool findDuplicateJsonKey(const QByteArray &text, DuplicateJsonKey *found)
+{
+    struct Level
+    {
+        bool object = false;
+        bool expectKey = false;
+        QString name; // the key this container is the value of
+        QHash<QString, qint64> keys;
+    };
+    std::vector<Level> levels;
+    QString pendingKey;
+    const auto pathOf = [&levels](const QString &key) {
+        QStringList parts;
+        for (const Level &level : levels) {
+            if (!level.name.isEmpty())
+                parts << level.name;
+        }
+        parts << key;
+        return parts.join(QLatin1Char('.'));
+    };
+    for (int i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c == '"') {
+            const int end = stringEnd(text, i);
+            if (!levels.empty() && levels.back().object && levels.back().expectKey) {
+                const QString key = decodedKey(text.mid(i, end - i));
+                Level &level = levels.back();
+                const auto seen = level.keys.constFind(key);
+                if (seen != level.keys.constEnd()) {
+                    found->path = pathOf(key);
+                    found->firstOffset = seen.value();
+                    found->secondOffset = i;
+                    return true;
+                }
+                level.keys.insert(key, i);
+                level.expectKey = false;
+                pendingKey = key;
+            }
+            i = end - 1;
+        } else if (c == '{' || c == '[') {
+            Level level;
+            level.object = c == '{';
+            level.expectKey = level.object;
+            // Arrays are passed through by name: an object inside one is
+            // named after the array's key.
+            level.name = pendingKey;
+            pendingKey.clear();
+            levels.push_back(std::move(level));
+        } else if (c == '}' || c == ']') {
+            if (!levels.empty())
+                levels.pop_back();
+            pendingKey.clear();
+        } else if (c == ',') {
+            if (!levels.empty() && levels.back().object)
+                levels.back().expectKey = true;
+            pendingKey.clear();
+        }
+    }
+    return false;
+}
+
+void jsonTextPlace(const QByteArray &text, qint64 offset, int *line, int *column)
+{
+    const int end = int(std::min<qint64>(std::max<qint64>(offset, 0), text.size()));
+    *line = 1;
+    int lineStart = 0;
+    for (int i = 0; i < end; ++i) {
+        if (text.at(i) == '\n') {
+            ++*line;
+            lineStart = i + 1;
+        }
+    }
+    *column = end - lineStart + 1;
 }

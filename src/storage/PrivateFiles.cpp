@@ -5,6 +5,7 @@
 
 #include "platform/UnfinishedFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -57,6 +58,11 @@ bool writeAll(int fd, const char *data, qint64 size)
 
 } // namespace
 
+QString refusedFileText(const QString &text, const QString &path, const QString &reason)
+{
+    return QStringLiteral("%1 %2: %3.").arg(text, QDir::toNativeSeparators(path), reason);
+}
+
 PrivateCommitResult commitPrivateFile(const QString &path, const QByteArray &bytes, QString *errorString)
 {
     return commitPrivateFileWith(
@@ -81,6 +87,11 @@ PrivateCommitResult commitPrivateFileWith(const QString &path,
     if (::stat(nativeTarget.constData(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode))
             return openFailed(EISDIR);
+        // Another user's file is that user's: never replaced by one of this
+        // user's, even where the system would allow it (a program run as
+        // root).
+        if (existing.st_uid != ::geteuid())
+            return openFailed(EPERM);
         // Asked as the save file always asked it (with the real user's
         // rights): a file its owner made read-only is not replaced.
         if (::access(nativeTarget.constData(), W_OK) != 0)

@@ -19,8 +19,14 @@ enum class PrivateCommitResult { Committed, OpenFailed, WriteFailed };
 
 // Atomically replaces path with bytes (0600). On failure the previous file
 // stays and errorString receives the system's reason ("File too large",
-// "No space left on device").
+// "No space left on device"). A file of another user is never replaced
+// ("Operation not permitted"), whatever rights this process has.
 PrivateCommitResult commitPrivateFile(const QString &path, const QByteArray &bytes, QString *errorString = nullptr);
+
+// A refused save's words: the caller's own text, then the file it could not
+// write and the system's reason ("Could not save the PDF safely.
+// /home/ana/report.pdf: No space left on device.").
+QString refusedFileText(const QString &text, const QString &path, const QString &reason);
 
 // Appends bytes to the file being written; false once a write failed.
 using PrivateFileAppend = std::function<bool(const char *data, qint64 size)>;

@@ -1,10 +1,12 @@
 #include "storage/ProtectedDataStore.h"
 
 #include "platform/DataProtection.h"
+#include "platform/PrivateFolders.h"
+#include "platform/UnfinishedFile.h"
 #include "storage/Base64.h"
+#include "storage/CompactEnvelopeFile.h"
 #include "storage/JsonTextCheck.h"
 #include "storage/PrivateFiles.h"
-#include "storage/CompactEnvelopeFile.h"
 #include "storage/ProtectedEnvelope.h"
 #include "storage/RegularDataFile.h"
 #include "storage/StorageConstants.h"
@@ -38,7 +40,8 @@ namespace {
 constexpr char kMsgUnknownFormatKept[] =
     "The existing data is stored in a format this version does not know (%1); it was not overwritten.";
 constexpr char kMsgCannotReadBeforeBackup[] = "Could not read the existing data in %1 before backup: %2";
-constexpr char kMsgCannotOpenData[] = "Could not open protected data file: %1";
+constexpr char kMsgCannotOpenData[] = "Could not open protected data file %1: %2";
+constexpr char kMsgCannotCommitTo[] = "Could not safely commit protected data to %1: %2";
 constexpr char kMsgInvalidWrite[] = "Invalid protected data write request.";
 constexpr char kMsgUnsafeName[] = "Unsafe data file name.";
 
@@ -65,11 +68,19 @@ QString cleanedVariablePath(const char *name)
     return QDir::cleanPath(QDir::fromNativeSeparators(QString::fromUtf8(value)));
 }
 
+QString cannotCreateDataDirectory(const QString &path, const QString &why)
+{
+    return QString::fromUtf8("Could not create protected data directory: %1 (%2)").arg(path, why);
+}
+
 bool ensureDataDirectory(const QString &path, QString *error)
 {
-    if (makePrivateFolder(path))
+    int reason = 0;
+    if (makePrivateFolder(path, &reason))
         return true;
-    setError(error, QString::fromUtf8("Could not create protected data directory: %1").arg(path));
+    const QString why = whyNoPrivateFolder(path);
+    setError(error,
+             cannotCreateDataDirectory(path, why.isEmpty() ? QString::fromLocal8Bit(std::strerror(reason)) : why));
     return false;
 }
 
@@ -82,14 +93,14 @@ bool commitProtectedWith(const QString &path, const std::function<bool(const Pri
     switch (commitPrivateFileWith(path, produce, beforeCommit, &fileError)) {
     case PrivateCommitResult::Committed: return true;
     case PrivateCommitResult::OpenFailed:
-        setError(error, QString::fromUtf8(kMsgCannotOpenData).arg(fileError));
+        setError(error, QString::fromUtf8(kMsgCannotOpenData).arg(path, fileError));
         return false;
     case PrivateCommitResult::WriteFailed: break;
     }
     // Left empty when the producer or the step before the commit declined:
     // they gave their own reason.
     if (!fileError.isEmpty())
-        setError(error, QString::fromUtf8(kMsgCannotCommit).arg(fileError));
+        setError(error, QString::fromUtf8(kMsgCannotCommitTo).arg(path, fileError));
     return false;
 }
 
@@ -101,11 +112,11 @@ bool commitProtectedBytes(const QString &path, const QByteArray &bytes, QString 
     switch (commitPrivateFile(path, bytes, &fileError)) {
     case PrivateCommitResult::Committed: return true;
     case PrivateCommitResult::OpenFailed:
-        setError(error, QString::fromUtf8(kMsgCannotOpenData).arg(fileError));
+        setError(error, QString::fromUtf8(kMsgCannotOpenData).arg(path, fileError));
         return false;
     case PrivateCommitResult::WriteFailed: break;
     }
-    setError(error, QString::fromUtf8(kMsgCannotCommit).arg(fileError));
+    setError(error, QString::fromUtf8(kMsgCannotCommitTo).arg(path, fileError));
     return false;
 }
 
@@ -149,11 +160,95 @@ std::vector<Backup> listBackups(const QString &folder, const QString &base)
     return backups;
 }
 
+// A folder the program prunes, opened as itself: a folder of this user,
+// never a link to one elsewhere (a linked cache or backups folder leads to
+// a person's own files). -1 with why (empty when it is missing) otherwise.
+int openOwnFolder(const QString &folder, QString *why)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int reason = errno;
+        struct stat entry;
+        if (reason == ENOENT)
+            *why = QString();
+        else if (::lstat(QFile::encodeName(folder).constData(), &entry) == 0 && S_ISLNK(entry.st_mode))
+            *why = QStringLiteral("it is a link to %1").arg(QFileInfo(folder).symLinkTarget());
+        else
+            *why = QString::fromLocal8Bit(std::strerror(reason));
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+        *why = QStringLiteral("it belongs to %1").arg(userDescription(st.st_uid));
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A regular file of this user in the open folder, looked at without
+// following a link: the only kind pruning may remove.
+bool ownRegularFileAt(int folderFd, const QString &name, struct stat *st)
+{
+    return ::fstatat(folderFd, QFile::encodeName(name).constData(), st, AT_SYMLINK_NOFOLLOW) == 0
+           && S_ISREG(st->st_mode) && st->st_uid == ::geteuid();
+}
+
+// Whether a backup is one this store made: its name's stamp is the time it
+// was made, and the last change of the file (made, narrowed, or the data
+// file it was a second name of replaced) came within minutes of it. A copy
+// a person put there under such a name, restored or kept by hand, changed
+// when it was put there.
+bool madeWhenNamed(const Backup &backup, const struct stat &st)
+{
+    QDateTime stamped = QDateTime::fromString(backup.stamp, QLatin1String(kBackupStampFormat));
+    if (!stamped.isValid())
+        return false;
+    stamped.setTimeSpec(Qt::UTC);
+    const qint64 changedMs = qint64(st.st_ctim.tv_sec) * 1000 + st.st_ctim.tv_nsec / 1000000;
+    const qint64 afterMs = changedMs - stamped.toMSecsSinceEpoch();
+    return afterMs >= -kBackupStampSlackMs && afterMs <= kBackupChangedWithinMs;
+}
+
+bool removeInFolder(int folderFd, const QString &name)
+{
+    return ::unlinkat(folderFd, QFile::encodeName(name).constData(), 0) == 0;
+}
+
+// Keeps the newest keep backups of base that this store made; older ones of
+// its own are removed, each logged. A link, another user's file and a copy
+// a person put there under a backup's name are never removed, nor anything
+// in a backups folder that is a link or another user's.
 void pruneBackups(const QString &folder, const QString &base, int keep)
 {
+    QString why;
+    const int fd = openOwnFolder(folder, &why);
+    if (fd < 0) {
+        if (!why.isEmpty())
+            qCInfo(lcPrivateFiles).noquote()
+                << QStringLiteral("Left the backups in %1 as they are: %2.").arg(folder, why);
+        return;
+    }
     const std::vector<Backup> backups = listBackups(folder, base);
-    for (std::size_t i = std::size_t(std::max(keep, 0)); i < backups.size(); ++i)
-        QFile::remove(backups[i].path);
+    int own = 0;
+    for (const Backup &backup : backups) {
+        const QString name = QFileInfo(backup.path).fileName();
+        struct stat st;
+        if (!ownRegularFileAt(fd, name, &st) || !madeWhenNamed(backup, st))
+            continue;
+        if (++own <= std::max(keep, 0))
+            continue;
+        if (removeInFolder(fd, name))
+            qCInfo(lcPrivateFiles).noquote()
+                << QStringLiteral("Removed the backup %1: only the newest %2 of %3 are kept.")
+                       .arg(name)
+                       .arg(keep)
+                       .arg(base);
+        else
+            qCWarning(lcPrivateFiles).noquote() << QStringLiteral("Could not remove the backup %1 (%2).")
+                                                       .arg(name, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ::close(fd);
 }
 
 QString backupPathFor(const QString &folder, const QString &base, const QString &stamp, qint64 sequence)
@@ -595,6 +690,58 @@ bool readStoredFile(const QString &name, QByteArray *bytes, QString *error)
 
 } // namespace
 
+namespace {
+
+// The unfinished copies beside a data file (under the name only this
+// program makes) that hold a whole document. Called with the store's mutex
+// held.
+QStringList wholeCopiesBeside(const QString &path)
+{
+    const QFileInfo data(path);
+    QStringList copies;
+    const QStringList names = QDir(data.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (UnfinishedFile::fileOfUnfinishedWrite(name) != data.fileName())
+            continue;
+        const QString copy = data.absolutePath() + QLatin1Char('/') + name;
+        struct stat st;
+        QFile file;
+        if (::lstat(QFile::encodeName(copy).constData(), &st) != 0 || st.st_uid != ::geteuid()
+            || openRegularFile(copy, &file, nullptr) != StoredOpen::Opened)
+            continue;
+        if (!unprotectJsonDocument(file.readAll()).isNull())
+            copies << copy;
+    }
+    return copies;
+}
+
+// A data file that is missing while a whole copy of it is left beside it
+// (a save killed before it put its file in place, the file then removed)
+// is never made anew from nothing: the copy may be all that is left.
+bool missingFileMayBeMade(const QString &path, QString *error)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT)
+        return true;
+    const QStringList copies = wholeCopiesBeside(path);
+    if (copies.isEmpty())
+        return true;
+    setError(error, QString::fromUtf8("%1 is missing, and %2 beside it holds what was saved before. Nothing was saved, "
+                                      "so that nothing of it is lost: put that copy back as %3 (or move it away), "
+                                      "then save again.")
+                        .arg(path, QFileInfo(copies.first()).fileName(), QFileInfo(path).fileName()));
+    return false;
+}
+
+} // namespace
+
+QStringList wholeUnfinishedCopiesOf(const QString &name)
+{
+    QMutexLocker lock(&protectedStoreMutex());
+    const QString path = dataFilePath(name);
+    return path.isEmpty() ? QStringList() : wholeCopiesBeside(path);
+}
+
 QJsonDocument loadProtectedJson(const QString &name, QString *error)
 {
     QMutexLocker lock(&protectedStoreMutex());
@@ -630,7 +777,7 @@ bool saveProtectedJson(const QString &name, const QJsonDocument &document, QStri
         setError(error, QString::fromUtf8(kMsgInvalidWrite));
         return false;
     }
-    if (!mayReplaceAt(path, error) || !mayProtect(dataRootPath(), error))
+    if (!mayReplaceAt(path, error) || !missingFileMayBeMade(path, error) || !mayProtect(dataRootPath(), error))
         return false;
     // Protected first: a save that cannot protect leaves no backup behind.
     const QByteArray bytes = protectJsonDocument(document, error);
@@ -693,7 +840,7 @@ bool saveProtectedText(const QString &name, QByteArray &&json, QString *error, b
         setError(error, QString::fromUtf8(kMsgInvalidWrite));
         return false;
     }
-    if (!mayReplaceAt(path, error) || !mayProtect(dataRootPath(), error))
+    if (!mayReplaceAt(path, error) || !missingFileMayBeMade(path, error) || !mayProtect(dataRootPath(), error))
         return false;
     // The envelope is made straight into the new file, piece by piece; the
     // backup (or the format check) comes once it is complete, before the
@@ -828,6 +975,23 @@ bool checkDataProtectionKey(QString *error)
     return checkKeyAgainstStoredData(dataRootPath(), error);
 }
 
+bool checkProtectedStorage(QString *error)
+{
+    QMutexLocker lock(&protectedStoreMutex());
+    const QString root = dataRootPath();
+    // The key first: a key that cannot open the data is the cause to tell.
+    if (!checkKeyAgainstStoredData(root, error))
+        return false;
+    for (const QString &folder : {root, root + QLatin1String(kBackupsFolderName)}) {
+        const QString why = whyNoPrivateFolder(folder);
+        if (!why.isEmpty()) {
+            setError(error, cannotCreateDataDirectory(folder, why));
+            return false;
+        }
+    }
+    return true;
+}
+
 void pruneCacheFiles(const QString &subfolder, int days, qint64 maxBytes)
 {
     const int cut = std::max(subfolder.lastIndexOf(QLatin1Char('/')), subfolder.lastIndexOf(QLatin1Char('\\')));
@@ -836,19 +1000,51 @@ void pruneCacheFiles(const QString &subfolder, int days, qint64 maxBytes)
     if (leaf.isEmpty() || leaf == QLatin1String(".") || leaf == QLatin1String(".."))
         return;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QLatin1Char('/') + leaf;
-    QDir dir(folder);
-    if (!dir.exists())
+    // Never through a link: a cache folder that leads to a person's pictures
+    // or recordings is left as it is.
+    QString why;
+    const int fd = openOwnFolder(folder, &why);
+    if (fd < 0) {
+        if (!why.isEmpty())
+            qCInfo(lcPrivateFiles).noquote()
+                << QStringLiteral("Left the cache folder %1 as it is: %2.").arg(folder, why);
         return;
-    const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Time);
-    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addDays(-std::max(days, 1));
+    }
+    // Regular files of this user only, not hidden ones: a link, a folder or
+    // another user's file in the cache is not the program's to remove.
+    struct CacheFile
+    {
+        QString name;
+        qint64 size;
+        qint64 modifiedMs;
+    };
+    std::vector<CacheFile> files;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        struct stat st;
+        if (name.startsWith(QLatin1Char('.')) || !ownRegularFileAt(fd, name, &st))
+            continue;
+        files.push_back({name, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000});
+    }
+    std::stable_sort(files.begin(), files.end(),
+                     [](const CacheFile &a, const CacheFile &b) { return a.modifiedMs > b.modifiedMs; });
+    const qint64 cutoffMs = QDateTime::currentDateTimeUtc().addDays(-std::max(days, 1)).toMSecsSinceEpoch();
     qint64 kept = 0;
-    for (const QFileInfo &file : files) {
-        const bool tooOld = file.lastModified().toUTC() < cutoff;
-        const bool overBudget = maxBytes > 0 && kept + file.size() > maxBytes;
-        if (tooOld || overBudget) {
-            QFile::remove(file.absoluteFilePath());
+    for (const CacheFile &file : files) {
+        const bool tooOld = file.modifiedMs < cutoffMs;
+        const bool overBudget = maxBytes > 0 && kept + file.size > maxBytes;
+        if (!tooOld && !overBudget) {
+            kept += file.size;
             continue;
         }
-        kept += file.size();
+        if (removeInFolder(fd, file.name))
+            qCInfo(lcPrivateFiles).noquote()
+                << (tooOld ? QStringLiteral("Removed %1 from the cache folder %2: older than %3 days.")
+                                 .arg(file.name, folder)
+                                 .arg(std::max(days, 1))
+                           : QStringLiteral("Removed %1 from the cache folder %2: over its %3 bytes.")
+                                 .arg(file.name, folder)
+                                 .arg(maxBytes));
     }
+    ::close(fd);
 }

@@ -31,7 +31,10 @@ QJsonDocument loadProtectedJson(const QString &name, QString *error = nullptr);
 // or a symbolic link there is refused with its name and what it is, never
 // opened in a way that could block and never written through; so is a file
 // with another name than its own backups (a hard link to a file elsewhere),
-// which is neither narrowed nor kept as a backup.
+// which is neither narrowed nor kept as a backup. A missing file is not made
+// anew while a whole unfinished copy of it lies beside it (that copy may be
+// all that is left), and a refused write names the file and the system's
+// reason.
 bool saveProtectedJson(const QString &name, const QJsonDocument &document, QString *error = nullptr,
                        bool backupFirst = true);
 
@@ -74,6 +77,12 @@ enum class SpliceSaveResult {
 SpliceSaveResult spliceProtectedText(const QString &name, const EnvelopeStamp &expected, const EnvelopeSplice &splice,
                                      EnvelopeStamp *written, QString *error = nullptr);
 
+// The unfinished copies of a data file left beside it (by a save killed
+// before it put its file in place) that hold a whole document this user
+// can read. While the data file is missing, no save makes it anew: the
+// copy may be all that is left of it.
+QStringList wholeUnfinishedCopiesOf(const QString &name);
+
 // Creates the data root and backups folder, checks the data protection key
 // against the stored data (checkDataProtectionKey) and migrates missing
 // legacy files.
@@ -94,6 +103,12 @@ bool prepareProtectedStorage(QString *error = nullptr);
 // no save ever makes a new key.
 bool checkDataProtectionKey(QString *error = nullptr);
 
+// What prepareProtectedStorage would meet before it writes anything, read
+// only: the data root and its backups folder are this user's folders (or
+// can be made), and checkDataProtectionKey. Start-up asks it before it
+// writes any file, so a refused start changes nothing.
+bool checkProtectedStorage(QString *error = nullptr);
+
 // The folders searched for files of older installations, in order:
 // HALCYRENTIX_LEGACY_DATA_ROOT (when set), <application folder>/assets/json,
 // <current folder>/assets/json.
@@ -103,7 +118,9 @@ QStringList legacyDataFolders();
 bool prepareProtectedStorageFrom(const QStringList &legacyFolders, QString *error = nullptr);
 
 // Deletes cache files older than max(days, 1) days, then the oldest beyond
-// maxBytes (0: no size limit), in <per-user cache>/<subfolder>.
+// maxBytes (0: no size limit), in <per-user cache>/<subfolder>: only regular
+// files of this user, and never through a folder that is a link; each
+// removal is logged.
 void pruneCacheFiles(const QString &subfolder, int days, qint64 maxBytes);
 
 // <data root>/<name>, or an empty text when name is not a bare file name.

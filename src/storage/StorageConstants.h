@@ -26,6 +26,11 @@ inline constexpr char kBackupStampFormat[] = "yyyyMMdd-HHmmss-zzz";
 inline constexpr int kBackupsKept = 10;
 inline constexpr int kBackupNameAttempts = 20;
 inline constexpr int kBackupStampLength = 19;
+// A backup this store made last changed this long after the stamp in its
+// name at most (its data file replaced once the backup was made), and not
+// before it beyond a clock's slack.
+inline constexpr qint64 kBackupChangedWithinMs = 10 * 60 * 1000; // ms
+inline constexpr qint64 kBackupStampSlackMs = 2000;              // ms
 // Read size when a backup is compared with the data file's bytes.
 inline constexpr int kCompareChunkBytes = 64 * 1024;
 // Read size when the key check classifies a stored file from its head.
@@ -170,6 +175,11 @@ inline constexpr const char *kCsvHeaderLeadWords[] = {"test", "analyte"};
 inline constexpr const char *kCsvReferenceColumnWords[] = {"reference", "range"};
 inline constexpr const char *kCsvUnitColumnWords[] = {"unit"};
 inline constexpr const char *kCsvValueColumnWords[] = {"value", "result"};
+// What a header cell names as the readings' name column (any case, anywhere
+// in the cell), after reference, unit and value; a lead word standing alone
+// ("Test") names it too. A line with a value column and a name column is a
+// header wherever they stand ("Value,Parameter", "Marker,Value").
+inline constexpr const char *kCsvNameColumnWords[] = {"name", "parameter", "item", "marker"};
 // Refusals of a CSV device report; %1 is always a line of the file.
 inline constexpr char kMsgCsvNeverClosed[] =
     "The device report is incomplete: the quoted field that begins on line %1 is never closed. Nothing was stored.";
@@ -186,6 +196,10 @@ inline constexpr char kMsgCsvHeaderNamesNoValue[] = "The device report's header 
                                                     "(\"Value\" or \"Result\"). Nothing was stored.";
 inline constexpr char kMsgCsvHeaderNamesColumnTwice[] = "The device report's header on line %1 names the %2 column "
                                                         "twice, in columns %3 and %4. Nothing was stored.";
+inline constexpr char kMsgCsvHeaderNamesNoName[] = "The device report's header on line %1 names no column for the "
+                                                   "readings' names (\"Parameter\" or \"Name\"). Nothing was stored.";
+inline constexpr char kMsgCsvHeaderAmongReadings[] =
+    "The device report has a header on line %1, where its readings are (they begin on line %2). Nothing was stored.";
 inline constexpr char kMsgVornNoClient[] = "Create or select a client before starting a VORN session.";
 
 } // namespace storage

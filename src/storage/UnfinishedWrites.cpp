@@ -12,7 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
@@ -58,19 +61,55 @@ bool headIsEnvelope(const QString &path)
            == StoredHead::Envelope;
 }
 
+// The document a copy holds when it is whole (plain JSON, or an envelope
+// this user's key opens); a null document when it was cut short.
+QJsonDocument wholeDocument(const QString &path)
+{
+    QFile file;
+    if (openRegularFile(path, &file, nullptr) != StoredOpen::Opened)
+        return {};
+    return unprotectJsonDocument(file.readAll());
+}
+
+// Whether stored holds every record copy holds: each element of an array
+// (a client, a session, a report), or the whole document otherwise.
+bool holdsEveryRecordOf(const QJsonDocument &stored, const QJsonDocument &copy)
+{
+    if (!copy.isArray() || !stored.isArray())
+        return stored == copy;
+    const auto compact = [](const QJsonValue &value) {
+        return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    };
+    QSet<QByteArray> records;
+    for (const QJsonValue &record : stored.array())
+        records.insert(compact(record));
+    for (const QJsonValue &record : copy.array()) {
+        if (!records.contains(compact(record)))
+            return false;
+    }
+    return true;
+}
+
 // Whether an unfinished copy of a data file may go: the data file opens as
 // the store reads it (plain JSON, or an envelope this user's key opens),
-// and the copy does not hold more than it. A data file that is missing or
-// does not open, or one that is plain (emptied, replaced by hand) while
-// the copy is a whole envelope, keeps its copy: it may be all that is left.
+// and the copy holds no record the data file lacks. A data file that is
+// missing or does not open, or one that is plain (emptied, replaced by
+// hand) while the copy is a whole envelope, or one made anew with fewer
+// records than the copy, keeps its copy: it may be all that is left.
 bool dataFileCopyMayGo(const QString &dataFile, const QString &copy, QString *why)
 {
-    if (loadProtectedText(dataFile).isEmpty()) {
+    const QByteArray stored = loadProtectedText(dataFile);
+    if (stored.isEmpty()) {
         *why = QStringLiteral("%1 does not open, so this may be all that is left of it").arg(dataFile);
         return false;
     }
     if (!headIsEnvelope(dataRootPath() + QLatin1Char('/') + dataFile) && wholeEnvelope(copy)) {
         *why = QStringLiteral("it holds protected data where %1 holds plain text").arg(dataFile);
+        return false;
+    }
+    const QJsonDocument held = wholeDocument(copy);
+    if (!held.isNull() && !holdsEveryRecordOf(QJsonDocument::fromJson(stored), held)) {
+        *why = QStringLiteral("it holds records that %1 does not").arg(dataFile);
         return false;
     }
     return true;
@@ -121,6 +160,35 @@ QStringList clearCopiesIn(const QString &folder, const std::function<QString(con
 }
 
 } // namespace
+
+QStringList unfinishedCopiesToTell()
+{
+    QStringList notices;
+    const QString root = dataRootPath();
+    const QStringList names = QDir(root).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QString dataFile = UnfinishedFile::fileOfUnfinishedWrite(name);
+        if (!dataFile.endsWith(QLatin1String(kDataFileSuffix)))
+            continue;
+        const QString copy = root + QLatin1Char('/') + name;
+        if (!wholeUnfinishedCopiesOf(dataFile).contains(copy))
+            continue;
+        struct stat st;
+        if (::lstat(QFile::encodeName(root + QLatin1Char('/') + dataFile).constData(), &st) != 0) {
+            notices << QStringLiteral("%1 is missing from %2, and %3 beside it holds what was saved last. It was "
+                                      "kept, and no save makes %1 anew until that copy is put back as %1 or moved "
+                                      "away.")
+                           .arg(dataFile, root, name);
+            continue;
+        }
+        const QByteArray stored = loadProtectedText(dataFile);
+        if (!stored.isEmpty() && !holdsEveryRecordOf(QJsonDocument::fromJson(stored), wholeDocument(copy)))
+            notices << QStringLiteral("%1 in %2 holds records that %3 does not; it was kept. Compare the two and keep "
+                                      "what belongs.")
+                           .arg(name, root, dataFile);
+    }
+    return notices;
+}
 
 QStringList clearUnfinishedWrites()
 {

@@ -168,32 +168,42 @@ QJsonArray VornSessionStore::readCsv(const QString &text, QString *error)
         return QJsonArray();
 
     const auto lineOf = [&text, &lines](int index) { return lineNumberAt(text, lines.at(index).position()); };
-    const QStringList firstCells = splitCsvCells(lines.first());
-    CsvColumns columns;
-    if (!readCsvHeader(firstCells, lineOf(0), &columns, error))
-        return QJsonArray();
-
-    // Without a header the first row of at least two fields sets the width
-    // the others are held to. Rows of one field before it (a title line)
-    // hold no reading and are passed over, as are rows of one field in a
-    // file of two columns.
-    int widthRow = -1;
-    int widthFields = 0;
-    int widthFilled = 0;
-    if (!columns.header) {
-        for (int i = 0; i < lines.size() && widthRow < 0; ++i) {
-            const QStringList cells = i == 0 ? firstCells : splitCsvCells(lines.at(i));
-            if (cells.size() >= 2) {
-                widthRow = i;
-                widthFields = cells.size();
-                widthFilled = filledFields(cells);
-            }
+    // The header, where there is one, is the first line of two fields or
+    // more; title lines of one field may stand before it.
+    int first = -1;
+    QStringList firstCells;
+    for (int i = 0; i < lines.size() && first < 0; ++i) {
+        QStringList cells = splitCsvCells(lines.at(i));
+        if (filledFields(cells) >= 2) {
+            first = i;
+            firstCells = std::move(cells);
         }
     }
+    if (first < 0)
+        return QJsonArray();
+    CsvColumns columns;
+    if (!readCsvHeader(firstCells, lineOf(first), &columns, error))
+        return QJsonArray();
+    const int start = columns.header ? first + 1 : first;
+
+    // Without a header the first row of at least two fields sets the width
+    // the others are held to. Rows of one field (a title line) hold no
+    // reading and are passed over, as are rows of one field in a file of two
+    // columns.
+    const int widthRow = columns.header ? -1 : first;
+    const int widthFields = columns.header ? 0 : firstCells.size();
+    const int widthFilled = columns.header ? 0 : filledFields(firstCells);
 
     QJsonArray readings;
-    for (int i = columns.header ? 1 : 0; i < lines.size(); ++i) {
-        const QStringList cells = i == 0 ? firstCells : splitCsvCells(lines.at(i));
+    for (int i = start; i < lines.size(); ++i) {
+        const QStringList cells = i == first ? firstCells : splitCsvCells(lines.at(i));
+        // A header where the readings are (the header written twice, a
+        // second export appended): the readings around it cannot be told
+        // apart, so the file is refused with that line.
+        if (i > first && namesHeaderColumns(cells)) {
+            *error = QString::fromUtf8(kMsgCsvHeaderAmongReadings).arg(lineOf(i)).arg(lineOf(start));
+            return QJsonArray();
+        }
         const int filled = filledFields(cells);
         if (columns.header) {
             // A row shorter than its header is a file cut off inside it (a
@@ -211,7 +221,7 @@ QJsonArray VornSessionStore::readCsv(const QString &text, QString *error)
                 *error = QString::fromUtf8(kMsgCsvRowLongerThanHeader).arg(lineOf(i)).arg(filled).arg(columns.fields);
                 return QJsonArray();
             }
-        } else if (widthRow >= 0 && i > widthRow) {
+        } else if (i > widthRow) {
             // The same two faults without a header: a row shorter than the
             // first of a file of more than two columns, or one with more
             // filled fields than the first has fields (or than two).
@@ -233,7 +243,7 @@ QJsonArray VornSessionStore::readCsv(const QString &text, QString *error)
         const auto cell = [&cells](int index) {
             return index >= 0 && index < cells.size() ? cells.at(index) : QString();
         };
-        const QString name = cell(0);
+        const QString name = cell(columns.name);
         const QString value = cell(columns.value);
         if (name.isEmpty() || value.isEmpty())
             continue;
@@ -242,48 +252,94 @@ QJsonArray VornSessionStore::readCsv(const QString &text, QString *error)
     return readings;
 }
 
+namespace {
+
+bool namesAny(const QString &cell, const char *const *words, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (cell.contains(QLatin1String(words[i]), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+template<std::size_t N> bool namesAny(const QString &cell, const char *const (&words)[N])
+{
+    return namesAny(cell, words, N);
+}
+
+// A lead word that begins the cell, and whether it stands alone there
+// ("Test", "Analyte name", not "Testosterone").
+bool startsWithLeadWord(const QString &cell, bool *alone)
+{
+    for (const char *word : kCsvHeaderLeadWords) {
+        const QLatin1String lead(word);
+        if (!cell.startsWith(lead, Qt::CaseInsensitive))
+            continue;
+        *alone = cell.size() == lead.size() || !cell.at(lead.size()).isLetter();
+        return true;
+    }
+    return false;
+}
+
+// The first cell of the device's own header: it holds a header word, or a
+// lead word standing alone.
+bool firstCellIsHeader(const QString &cell)
+{
+    bool alone = false;
+    return namesAny(cell, kCsvHeaderWords) || (startsWithLeadWord(cell, &alone) && alone);
+}
+
+enum CsvKind { KindValue, KindUnit, KindReference, KindName, KindCount };
+
+// What a header cell names, reference before unit before value before
+// name, so "Reference value" is a reference column, "Result unit" a unit
+// column and "Parameter value" a value column; -1 for nothing.
+int columnKind(const QString &cell)
+{
+    if (namesAny(cell, kCsvReferenceColumnWords))
+        return KindReference;
+    if (namesAny(cell, kCsvUnitColumnWords))
+        return KindUnit;
+    if (namesAny(cell, kCsvValueColumnWords))
+        return KindValue;
+    bool alone = false;
+    if (namesAny(cell, kCsvNameColumnWords) || (startsWithLeadWord(cell, &alone) && alone))
+        return KindName;
+    return -1;
+}
+
+} // namespace
+
+bool VornSessionStore::namesHeaderColumns(const QStringList &cells)
+{
+    bool value = false;
+    bool name = false;
+    for (const QString &cell : cells) {
+        const int kind = columnKind(cell);
+        value = value || kind == KindValue;
+        name = name || kind == KindName;
+    }
+    return value && name;
+}
+
 bool VornSessionStore::readCsvHeader(const QStringList &cells, int line, CsvColumns *columns, QString *error)
 {
     // Without a header, and under the device's own (Parameter, Value, Unit,
-    // Reference), the columns are name, value, unit, reference.
+    // Reference), the columns are name, value, unit, reference. Any other
+    // header is read by the names of its columns, wherever they stand.
     *columns = CsvColumns();
     const QString firstCell = cells.first();
-    bool header = false;
-    for (const char *word : kCsvHeaderWords)
-        header = header || firstCell.contains(QLatin1String(word), Qt::CaseInsensitive);
-    bool leadWord = false;
-    for (const char *word : kCsvHeaderLeadWords) {
-        const QLatin1String lead(word);
-        if (!firstCell.startsWith(lead, Qt::CaseInsensitive))
-            continue;
-        leadWord = true;
-        header = header || firstCell.size() == lead.size() || !firstCell.at(lead.size()).isLetter();
-    }
-    if (!header && !leadWord)
-        return true;
+    const bool deviceHeader = firstCellIsHeader(firstCell);
 
     // The fields the header names; empty cells after the last name name
-    // nothing. The first column holds the readings' names; the others are
-    // known by what their header cells name.
+    // nothing. A first cell of the device's own header names the readings'
+    // names, whatever else it says ("Parameter value").
     const int fields = std::max(filledFields(cells), 1);
-    int named[3] = {-1, -1, -1}; // value, unit, reference
-    int twice[3] = {-1, -1, -1}; // the second column of a kind named twice
-    for (int column = 1; column < fields; ++column) {
-        const QString &cell = cells.at(column);
-        const auto names = [&cell](const auto &words) {
-            for (const char *word : words) {
-                if (cell.contains(QLatin1String(word), Qt::CaseInsensitive))
-                    return true;
-            }
-            return false;
-        };
-        int kind = -1;
-        if (names(kCsvReferenceColumnWords))
-            kind = 2;
-        else if (names(kCsvUnitColumnWords))
-            kind = 1;
-        else if (names(kCsvValueColumnWords))
-            kind = 0;
+    int named[KindCount] = {-1, -1, -1, -1};
+    int twice[KindCount] = {-1, -1, -1, -1};
+    for (int column = 0; column < fields; ++column) {
+        const int kind = column == 0 && deviceHeader ? int(KindName) : columnKind(cells.at(column));
         if (kind < 0)
             continue;
         if (named[kind] < 0)
@@ -293,14 +349,17 @@ bool VornSessionStore::readCsvHeader(const QStringList &cells, int line, CsvColu
     }
     // A first cell that only begins with a lead word ("Testosterone") holds
     // a reading unless its line names a value column.
-    if (!header && named[0] < 0)
+    bool leadAlone = false;
+    const bool leadWord = startsWithLeadWord(firstCell, &leadAlone);
+    const bool header = deviceHeader || (named[KindValue] >= 0 && (named[KindName] >= 0 || leadWord));
+    if (!header)
         return true;
 
     // Two columns of one kind leave the reading to a guess, and a header
     // without a value column leaves nothing to read: either way the file is
     // refused rather than read by position.
-    static const char *const kindNames[3] = {"value", "unit", "reference"};
-    for (int kind = 0; kind < 3; ++kind) {
+    static const char *const kindNames[KindCount] = {"value", "unit", "reference", "name"};
+    for (int kind = 0; kind < KindCount; ++kind) {
         if (twice[kind] >= 0) {
             *error = QString::fromUtf8(kMsgCsvHeaderNamesColumnTwice)
                          .arg(line)
@@ -310,21 +369,28 @@ bool VornSessionStore::readCsvHeader(const QStringList &cells, int line, CsvColu
             return false;
         }
     }
-    if (named[0] < 0) {
+    if (named[KindValue] < 0) {
         *error = QString::fromUtf8(kMsgCsvHeaderNamesNoValue).arg(line);
         return false;
     }
-    // A header laid out as the device's own, with the value in the second
-    // column and a named unit or reference, if any, in the third or fourth,
-    // is read by position as it always was: its third and fourth columns
-    // are unit and reference whatever they are called ("Ref.", "UOM").
-    // Any other header is read by its names alone.
-    const bool deviceLayout = named[0] == 1 && (named[1] < 0 || named[1] == 2) && (named[2] < 0 || named[2] == 3);
+    const int nameColumn = named[KindName] >= 0 ? named[KindName] : 0;
+    if (nameColumn == named[KindValue]) {
+        *error = QString::fromUtf8(kMsgCsvHeaderNamesNoName).arg(line);
+        return false;
+    }
+    // A header laid out as the device's own, with the names first, the value
+    // in the second column and a named unit or reference, if any, in the
+    // third or fourth, is read by position as it always was: its third and
+    // fourth columns are unit and reference whatever they are called
+    // ("Ref.", "UOM"). Any other header is read by its names alone.
+    const bool deviceLayout = nameColumn == 0 && named[KindValue] == 1 && (named[KindUnit] < 0 || named[KindUnit] == 2)
+                              && (named[KindReference] < 0 || named[KindReference] == 3);
     columns->header = true;
     columns->fields = fields;
-    columns->value = named[0];
-    columns->unit = deviceLayout ? 2 : named[1];
-    columns->reference = deviceLayout ? 3 : named[2];
+    columns->name = nameColumn;
+    columns->value = named[KindValue];
+    columns->unit = deviceLayout ? 2 : named[KindUnit];
+    columns->reference = deviceLayout ? 3 : named[KindReference];
     return true;
 }
 

@@ -63,6 +63,7 @@ private:
     {
         bool header = false;
         int fields = 0; // the fields the header names
+        int name = 0;
         int value = 1;
         int unit = 2;
         int reference = 3;
@@ -76,6 +77,9 @@ private:
     // no value column, or a column of one kind twice, is refused with its
     // line in error.
     static bool readCsvHeader(const QStringList &cells, int line, CsvColumns *columns, QString *error);
+    // Whether a line among the readings names a value column and a name
+    // column, as only a header does.
+    static bool namesHeaderColumns(const QStringList &cells);
     // The cells up to the last one that holds text.
     static int filledFields(const QStringList &cells);
     // CSV records: lines, except that a quoted field may hold line breaks.

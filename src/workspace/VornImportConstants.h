@@ -11,6 +11,9 @@ inline constexpr char kReportLanguage[] = "en";
 
 inline constexpr char kJsonSuffix[] = "json";
 inline constexpr qint64 kMaxReportBytes = 2097152; // 2 MiB, inclusive
+// A report changed this recently may still be being written: it is looked
+// at again once it has stood still this long, and taken only when it did.
+inline constexpr int kReportSettleMs = 400; // ms
 // The review shows at most this much of the source text, which keeps laying
 // out a huge single-line export from holding the window.
 inline constexpr int kReviewMaxBytes = 262144; // 256 KiB of UTF-8

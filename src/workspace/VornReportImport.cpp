@@ -23,6 +23,11 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTextCodec>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -222,12 +227,16 @@ bool VornReportImport::present(const VornImportOutcome &outcome)
     return true;
 }
 
-VornReportImport::Check VornReportImport::checkReportFile(const QString &path, QByteArray *bytes)
+VornReportImport::Check VornReportImport::checkReportFile(const QString &path, QByteArray *bytes,
+                                                          const std::function<void()> &afterRead)
 {
     QFile file;
     if (!openRegularFile(path, &file))
         return {QString::fromUtf8(kTitleImportFailed), QString::fromUtf8(kTextCannotOpen)};
-    const qint64 size = file.size();
+    struct stat before;
+    if (::fstat(file.handle(), &before) != 0)
+        return {QString::fromUtf8(kTitleImportFailed), QString::fromUtf8(kTextCannotOpen)};
+    const qint64 size = qint64(before.st_size);
     if (size < 1 || size > C::kMaxReportBytes)
         return {QString::fromUtf8(kTitleImportFailed), QString::fromUtf8(kTextWrongSize)};
     // Read one byte past the limit: a file that grew after the size check
@@ -235,6 +244,12 @@ VornReportImport::Check VornReportImport::checkReportFile(const QString &path, Q
     *bytes = file.read(C::kMaxReportBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return {QString::fromUtf8(kTitleImportFailed), QString::fromUtf8(kTextCannotOpen)};
+    if (afterRead)
+        afterRead();
+    // Only the report as it was when read whole is taken: the device's
+    // software may still be writing it.
+    if (const Check changed = checkReadWhole(path, file.handle(), before, *bytes); !changed.title.isEmpty())
+        return changed;
     if (bytes->isEmpty() || bytes->size() > C::kMaxReportBytes)
         return {QString::fromUtf8(kTitleImportFailed), QString::fromUtf8(kTextWrongSize)};
     // UTF-16 holds zero bytes too, but it is text in the wrong encoding,
@@ -256,6 +271,60 @@ VornReportImport::Check VornReportImport::checkReportFile(const QString &path, Q
             return {QString::fromUtf8("Invalid JSON report"),
                     QString::fromUtf8("The VORN JSON export could not be read: %1").arg(error.errorString())};
     }
+    return {};
+}
+
+VornReportImport::Check VornReportImport::checkReadWhole(const QString &path, int fd, const struct stat &before,
+                                                         const QByteArray &bytes)
+{
+    const auto sameFile = [&before](const struct stat &now) {
+        return now.st_dev == before.st_dev && now.st_ino == before.st_ino && now.st_size == before.st_size
+               && now.st_mtim.tv_sec == before.st_mtim.tv_sec && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+    };
+    const auto refusal = [](const char *text) {
+        return Check{QString::fromUtf8(kTitleImportFailed), QString::fromUtf8(text)};
+    };
+    constexpr char kTextChanged[] =
+        "The report changed while it was read; import it again once the device software has finished.";
+    constexpr char kTextCut[] = "The report was cut short while it was read; import it again once the device "
+                                "software has finished.";
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return refusal(kTextChanged);
+    if (qint64(bytes.size()) < qint64(before.st_size) || now.st_size < before.st_size)
+        return refusal(kTextCut);
+    if (!sameFile(now) || qint64(bytes.size()) != qint64(before.st_size))
+        return refusal(kTextChanged);
+    // A file written a moment ago may get its next piece in a moment: it is
+    // taken once it has stood still, and only as it was read.
+    const qint64 modifiedMs = qint64(now.st_mtim.tv_sec) * 1000 + now.st_mtim.tv_nsec / 1000000;
+    const qint64 age = QDateTime::currentMSecsSinceEpoch() - modifiedMs;
+    if (age < C::kReportSettleMs) {
+        QThread::msleep(ulong(C::kReportSettleMs - std::max<qint64>(age, 0)));
+        if (::fstat(fd, &now) != 0 || now.st_size < before.st_size)
+            return refusal(kTextCut);
+        if (!sameFile(now))
+            return refusal(kTextChanged);
+        // Two writes within one tick of the file system's clock leave the
+        // same time: the bytes themselves are read again.
+        QByteArray again(bytes.size() + 1, Qt::Uninitialized);
+        qint64 got = 0;
+        while (got < again.size()) {
+            const ssize_t n = ::pread(fd, again.data() + got, std::size_t(again.size() - got), off_t(got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        if (got != bytes.size() || std::memcmp(again.constData(), bytes.constData(), std::size_t(got)) != 0)
+            return refusal(got < bytes.size() ? kTextCut : kTextChanged);
+    }
+    // Still the file at the name: one put in its place meanwhile is another
+    // report.
+    struct stat named;
+    if (::stat(QFile::encodeName(path).constData(), &named) != 0 || !sameFile(named))
+        return refusal(kTextChanged);
     return {};
 }
 

@@ -9,7 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QLabel;
+struct stat;
 class VornReportImportHost;
 class WorkstationContext;
 
@@ -63,8 +66,19 @@ public:
     // The file checks before the session import: a regular file (links
     // followed) that opens, 1 byte to 2 MiB, UTF-8 text without a zero
     // byte, and JSON that parses when the suffix says JSON. bytes receives
-    // the file's content. Never waits on a pipe or a device.
-    static Check checkReportFile(const QString &path, QByteArray *bytes);
+    // the file's content. Never waits on a pipe or a device. The file is
+    // taken only as it was when read whole: its size and modification time
+    // before and after the read agree with the bytes read, and a file
+    // changed a moment ago is looked at again once it has stood still
+    // (the caller's thread waits for that, at most kReportSettleMs); else
+    // the report changed, or was cut short, while it was read. afterRead
+    // (when given) runs once the bytes are read, before they are checked:
+    // for tests, to act as the device's software writing on.
+    static Check checkReportFile(const QString &path, QByteArray *bytes, const std::function<void()> &afterRead = {});
+
+    // Whether the open file (fd, at path, as before was taken before the
+    // read) is still the one whose bytes were read.
+    static Check checkReadWhole(const QString &path, int fd, const struct stat &before, const QByteArray &bytes);
 
     // The folder the file dialog opens in: the last import folder when it
     // still exists, else the user's documents folder.

@@ -221,12 +221,16 @@ void TestCommandLineModes::selfCheckBreakages_data()
     QTest::newRow("logo in another format still decodes")
         << Breakage([](const InstallationFixture &i) { return i.writeImage("assets/images/logo.png", 64, 64, "JPG"); })
         << QStringList{} << QString();
-    QTest::newRow("configuration not JSON") << Breakage(
-        [](const InstallationFixture &i) { return i.writeFile("assets/json/config.json", "{\"device_mode\": "); })
-                                            << QStringList{"default_configuration"} << fixedDetails.at(2);
+    // Without a settings file of its own, start-up would seed it from the
+    // installed default: the settings check fails with it, as the start
+    // would.
+    QTest::newRow("configuration not JSON") << Breakage([](const InstallationFixture &i) {
+        return i.writeFile("assets/json/config.json", "{\"device_mode\": ");
+    }) << QStringList{"default_configuration", "settings_file"}
+                                            << fixedDetails.at(2);
     QTest::newRow("configuration is an array")
         << Breakage([](const InstallationFixture &i) { return i.writeFile("assets/json/config.json", "[]"); })
-        << QStringList{"default_configuration"} << QString();
+        << QStringList{"default_configuration", "settings_file"} << QString();
     QTest::newRow("narration manifest missing")
         << Breakage([](const InstallationFixture &i) { return i.remove("assets/audio/guidance/manifest.json"); })
         << QStringList{"offline_voice_pack"} << QStringLiteral("Offline narration manifest is missing.");
@@ -238,8 +242,8 @@ void TestCommandLineModes::selfCheckBreakages_data()
         << QStringLiteral("Cue scan_complete (tl): Audio checksum validation failed.");
     QTest::newRow("nothing installed but the program")
         << Breakage([](const InstallationFixture &i) { return QDir(i.filePath("assets")).removeRecursively(); })
-        << QStringList{"image_decoder",        "default_configuration",  checkNames.at(3),    checkNames.at(4),
-                       "offline_anatomy_male", "offline_anatomy_female", "offline_voice_pack"}
+        << QStringList{"image_decoder",        "default_configuration",  checkNames.at(3),     checkNames.at(4),
+                       "offline_anatomy_male", "offline_anatomy_female", "offline_voice_pack", "settings_file"}
         << fixedDetails.at(1);
 }
 

@@ -126,6 +126,11 @@ void TestStartupFailures::failureBox_data()
         << "Settings Error" << 1;
     QTest::newRow("protected storage cannot be prepared") << QStringList() << "data-root/backups"
                                                           << "Protected Data Error" << 1;
+    // Without HOME the folders would be made under the file system's root.
+    QTest::newRow("neither HOME nor a data root") << QStringList{"HOME", "HALCYRENTIX_DATA_ROOT"} << "unused"
+                                                  << "Storage Error" << 4;
+    QTest::newRow("no HOME and no settings folder of its own") << QStringList{"HOME", "XDG_CONFIG_HOME"} << "unused"
+                                                               << "Storage Error" << 4;
 }
 
 void TestStartupFailures::failureBox()
@@ -562,9 +567,9 @@ void TestStartupFailures::storageItCannotUseIsToldByNameAndCause_data()
         << "foreign root"
         << "Storage Error" << 4 << "data_folder"
         << dataFolder
-               + QStringLiteral("The data folder @ROOT@ cannot be made private to its owner alone: Operation not "
-                                "permitted. It belongs to user id 4242; VORNEXA keeps client data only in a folder of "
-                                "the user who runs it.");
+               + QStringLiteral("The data folder @ROOT@ belongs to user id 4242, not to the user who runs VORNEXA; it "
+                                "was left as it is. VORNEXA keeps client data only in a folder of the user who runs "
+                                "it.");
     // Anywhere under the data root, not only in its backups: what a restore
     // run as another user leaves, with the only envelope in it.
     QTest::newRow("restored folder of another user with the only envelope, key missing")
@@ -574,6 +579,37 @@ void TestStartupFailures::storageItCannotUseIsToldByNameAndCause_data()
                           "cannot open the protected client data in @ROOT@/restored: The key file is missing, and this "
                           "folder could not be listed (Permission denied), so it may hold protected data. No new key "
                           "was made; restore the key file that belongs to this data.");
+    // Started as root with another user's home (as "sudo -E" gives): that
+    // user's folders and files are neither replaced, re-owned nor narrowed,
+    // and the box names their owner.
+    QTest::newRow("the operator's home, started as root")
+        << "operator home"
+        << "Storage Error" << 4 << "data_folder"
+        << dataFolder
+               + QStringLiteral("The data folder @ROOT@ belongs to user id 4242, not to the user who runs VORNEXA; it "
+                                "was left as it is. VORNEXA keeps client data only in a folder of the user who runs "
+                                "it.");
+    QTest::newRow("the operator's settings, started as root")
+        << "operator settings"
+        << "Settings Error" << 1 << "settings_file"
+        << QStringLiteral("VORNEXA could not initialize its application settings.\n\nThe settings file "
+                          "@HOME@/.config/Halcyrentix/Halcyrentix/config.json belongs to user id 4242, not to the "
+                          "user who runs VORNEXA. It was neither read nor changed; start VORNEXA as that user, or "
+                          "give the file back to this one.");
+    QTest::newRow("the operator's settings folder, started as root")
+        << "operator settings folder"
+        << "Settings Error" << 1 << "settings_file"
+        << QStringLiteral("VORNEXA could not initialize its application settings.\n\nCannot create the application "
+                          "settings directory @HOME@/.config/Halcyrentix/Halcyrentix: it belongs to user id 4242.");
+    // The key is checked before the settings are written: a start refused
+    // for it leaves config.json as it was.
+    QTest::newRow("the operator's key, started as root")
+        << "operator key"
+        << "Protected Data Error" << 1 << "data_protection_key"
+        << QStringLiteral("VORNEXA could not initialize protected client storage.\n\nThe data protection key @KEY@ "
+                          "cannot open the protected client data in @ROOT@/report_logs.json: The data protection key "
+                          "belongs to another user: @KEY@ No new key was made; restore the key file that belongs to "
+                          "this data.");
     QTest::newRow("backups of another user, key missing") << "foreign backups"
                                                           << "Protected Data Error" << 1 << "data_protection_key"
                                                           << keyMissing.arg("belongs to another user (user id 4242)");
@@ -604,12 +640,42 @@ void TestStartupFailures::storageItCannotUseIsToldByNameAndCause()
     const QString configPath = home.filePath(".config/Halcyrentix/Halcyrentix/config.json");
     QVERIFY(QDir().mkpath(QFileInfo(configPath).absolutePath()));
     QVERIFY(::chmod(QFile::encodeName(QFileInfo(configPath).absolutePath()).constData(), 0700) == 0);
+    const bool operatorsFiles = setting.startsWith(QLatin1String("operator"));
     if (setting == QLatin1String("config pipe")) {
         QVERIFY(vornexa::test::makeSpecialFileAt("named pipe", configPath));
     } else {
+        // The operator's settings as typed by hand: a start that rewrote
+        // them would change their bytes.
         QVERIFY(WorkstationProcess::seedConfig(
-            home, QJsonDocument(QJsonObject{{"font_size", 11}}).toJson(QJsonDocument::Indented)));
+            home, operatorsFiles ? QByteArray("{\"font_size\":11}")
+                                 : QJsonDocument(QJsonObject{{"font_size", 11}}).toJson(QJsonDocument::Indented)));
         QVERIFY(::chmod(QFile::encodeName(configPath).constData(), 0600) == 0);
+    }
+    // The operator is played by another user id; this test runs as root,
+    // with every right over their files.
+    const auto giveToOperator = [](const QString &path) {
+        return ::chown(QFile::encodeName(path).constData(), 4242, 4242) == 0;
+    };
+    if (setting == QLatin1String("operator home")) {
+        for (const QString &path : {root, root + "/clients.json", QFileInfo(configPath).absolutePath(), configPath})
+            QVERIFY(giveToOperator(path));
+        QVERIFY(::chmod(QFile::encodeName(root).constData(), 0755) == 0);
+    } else if (setting == QLatin1String("operator settings")) {
+        QVERIFY(giveToOperator(configPath));
+    } else if (setting == QLatin1String("operator settings folder")) {
+        QVERIFY(::chmod(QFile::encodeName(QFileInfo(configPath).absolutePath()).constData(), 0755) == 0);
+        QVERIFY(giveToOperator(QFileInfo(configPath).absolutePath()));
+        QVERIFY(giveToOperator(configPath));
+    } else if (setting == QLatin1String("operator key")) {
+        // Protected data, and the operator's key for it.
+        QString error;
+        const QByteArray envelope =
+            protectJsonDocument(QJsonDocument(QJsonArray{QJsonObject{{"name", "MARIA SANTOS"}}}), &error);
+        QVERIFY2(!envelope.isEmpty(), qPrintable(error));
+        QVERIFY(vornexa::test::writeBytes(root + "/report_logs.json", envelope));
+        QVERIFY(vornexa::test::writeBytes(keyPath, QByteArray(32, 'k')));
+        QVERIFY(::chmod(QFile::encodeName(keyPath).constData(), 0600) == 0);
+        QVERIFY(giveToOperator(keyPath));
     }
     QStringList launcher;
     if (setting == QLatin1String("full") || setting.startsWith(QLatin1String("read-only"))) {
@@ -663,6 +729,14 @@ void TestStartupFailures::storageItCannotUseIsToldByNameAndCause()
     QMap<QString, QByteArray> before;
     for (const QString &folder : watched)
         before.insert(vornexa::test::entriesUnder(folder));
+    // The data root itself too: its mode and owner.
+    const auto stateOf = [](const QString &path) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0
+                   ? QString::asprintf("%o %u", unsigned(st.st_mode), unsigned(st.st_uid))
+                   : QString();
+    };
+    const QString rootBefore = stateOf(root);
 
     // The self-check, in the same setting.
     const QString program = QStringLiteral(VORNEXA_BIN_DIR "/vornexa");
@@ -704,7 +778,9 @@ void TestStartupFailures::storageItCannotUseIsToldByNameAndCause()
     QCOMPARE(QStringList(after.keys()).join(QLatin1Char('\n')), QStringList(before.keys()).join(QLatin1Char('\n')));
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
-    QVERIFY(!QFileInfo::exists(keyPath));
+    QCOMPARE(stateOf(root), rootBefore);
+    if (setting != QLatin1String("operator key"))
+        QVERIFY(!QFileInfo::exists(keyPath));
 }
 
 VORNEXA_TEST_MAIN_CORE(TestStartupFailures)

@@ -271,7 +271,8 @@ private Q_SLOTS:
         });
         showHealthMindMapDialog(context, nullptr, mindMapClient(), mindMapConsultation(), QStringLiteral("tl"));
         QVERIFY(checked);
-        QCOMPARE(warning, QStringLiteral("PDF export failed."));
+        // Naming the file and the system's reason.
+        QCOMPARE(warning, QStringLiteral("PDF export failed. %1/map.pdf: Not a directory.").arg(blocker));
     }
 };
 

@@ -1,11 +1,12 @@
 // Every file the program writes for the operator goes through one atomic,
 // owner-only writer: the self-check report file, the body report PDF, the
 // receipt PDF, the four-page consultation PDF, the mind map PDF, the
-// configuration file and the field picture sent for review. Under umask 000
-// each is written 0600 (and a folder made for it 0700); on a full disk each
-// keeps the previous file byte for byte, leaves nothing beside it and says
-// so in its own words, and the atomic writer's log line gives the system's
-// reason.
+// configuration file, the field picture sent for review and a protected
+// data file. Under umask 000 each is written 0600 (and a folder made for it
+// 0700); on a full disk each keeps the previous file byte for byte, leaves
+// nothing beside it and says so in its own words, naming the file and the
+// system's reason, and the atomic writer's log line gives the reason too. A
+// file that cannot be opened for the save is named with its reason alike.
 
 #include "FileSizeLimit.h"
 #include "LogRecorder.h"
@@ -19,10 +20,13 @@
 #include "report/ReceiptPrinting.h"
 #include "report/ReportPrinting.h"
 #include "storage/AppConfigStore.h"
+#include "storage/ProtectedDataStore.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -44,10 +48,11 @@ QJsonObject consultationRecord()
 
 QString selfCheckReport(const QString &path)
 {
+    QString refusal;
     const int exitCode =
         runSelfCheckMode({QStringLiteral("vornexa"), QStringLiteral("--self-check"), QStringLiteral("--output"), path},
-                         QDir::tempPath());
-    return exitCode == 2 ? QStringLiteral("exit code 2") : QString();
+                         QDir::tempPath(), &refusal);
+    return exitCode == 2 ? QStringLiteral("exit code 2: ") + refusal : QString();
 }
 
 QString bodyReport(const QString &path)
@@ -71,13 +76,13 @@ QString consultation(const QString &path)
 QString mindMap(const QString &path)
 {
     const QJsonObject record = consultationRecord();
+    QString error;
     return exportHealthMindMapPdf(path, record.value(QStringLiteral("client")).toObject(),
                                   record.value(QStringLiteral("wellness_consultation")).toObject(),
-                                  QStringLiteral("en"))
+                                  QStringLiteral("en"), &error)
                ? QString()
-               : QStringLiteral("false");
+               : error;
 }
-
 QString configurationFile(const QString &path)
 {
     QJsonObject branding;
@@ -98,6 +103,20 @@ QString fieldPicture(const QString &path)
     return writeFieldImage(field, path, &jpeg, &title, &text) ? QString() : text;
 }
 
+// A protected data file named after the target, in the target's folder as
+// the data root.
+QString protectedDataFile(const QString &path)
+{
+    const QFileInfo target(path);
+    qputenv("HALCYRENTIX_DATA_ROOT", QFile::encodeName(target.absolutePath()));
+    QJsonArray clients;
+    for (int i = 0; i < 64; ++i)
+        clients.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("Client %1").arg(i)},
+                                   {QStringLiteral("concerns"), QStringLiteral("Sleep and energy through the week")}});
+    QString error;
+    return saveProtectedJson(target.fileName(), QJsonDocument(clients), &error) ? QString() : error;
+}
+
 int modeOf(const QString &path)
 {
     struct stat st;
@@ -116,8 +135,11 @@ private Q_SLOTS:
     void initTestCase();
     void exportsAreOwnerOnlyAndAFullDiskKeepsThePreviousFile_data();
     void exportsAreOwnerOnlyAndAFullDiskKeepsThePreviousFile();
+    void aFileThatCannotBeOpenedIsNamedWithTheReason_data();
+    void aFileThatCannotBeOpenedIsNamedWithTheReason();
 
 private:
+    static void writerTable();
     QTemporaryDir m_dataRoot;
 };
 
@@ -129,17 +151,39 @@ void TestExportWriters::initTestCase()
 
 void TestExportWriters::exportsAreOwnerOnlyAndAFullDiskKeepsThePreviousFile_data()
 {
+    writerTable();
+}
+
+// Each writer's own words for a full disk and for a file that cannot be
+// opened, %1 standing for the file and %2 for the system's reason.
+void TestExportWriters::writerTable()
+{
     QTest::addColumn<Writer>("writer");
     QTest::addColumn<int>("limit"); // bytes: below the export's size
     QTest::addColumn<QString>("failure");
-    QTest::newRow("self-check report") << Writer(selfCheckReport) << 256 << "exit code 2";
-    QTest::newRow("body report PDF") << Writer(bodyReport) << 4096 << "Could not save the PDF safely.";
-    QTest::newRow("receipt PDF") << Writer(receipt) << 2048 << "Could not commit the receipt PDF safely.";
+    QTest::addColumn<QString>("openFailure");
+    const QString pdfSaved = QStringLiteral("Could not save the PDF safely. %1: %2.");
+    QTest::newRow("self-check report") << Writer(selfCheckReport) << 256
+                                       << "exit code 2: The self-check report could not be written. %1: %2."
+                                       << "exit code 2: The self-check report could not be written. %1: %2.";
+    QTest::newRow("body report PDF") << Writer(bodyReport) << 4096 << pdfSaved
+                                     << "Could not write the PDF. The previous file was retained. %1: %2.";
+    QTest::newRow("receipt PDF") << Writer(receipt) << 2048 << "Could not commit the receipt PDF safely. %1: %2."
+                                 << "Could not save the receipt PDF. %1: %2.";
     QTest::newRow("four-page consultation PDF")
-        << Writer(consultation) << 4096 << "Could not commit the PDF safely. The previous file was retained.";
-    QTest::newRow("mind map PDF") << Writer(mindMap) << 4096 << "false";
-    QTest::newRow("configuration file") << Writer(configurationFile) << 256 << "Could not commit settings safely.";
-    QTest::newRow("field picture") << Writer(fieldPicture) << 4096 << "Failed to save image for AI analysis.";
+        << Writer(consultation) << 4096 << "Could not commit the PDF safely. The previous file was retained. %1: %2."
+        << "Could not save the PDF. The previous file was retained. %1: %2.";
+    QTest::newRow("mind map PDF") << Writer(mindMap) << 4096 << "PDF export failed. %1: %2."
+                                  << "PDF export failed. %1: %2.";
+    QTest::newRow("configuration file") << Writer(configurationFile) << 256
+                                        << "Could not commit settings safely. %1: %2."
+                                        << "Cannot write %1: %2";
+    QTest::newRow("field picture") << Writer(fieldPicture) << 4096 << "Failed to save image for AI analysis. %1: %2."
+                                   << "Failed to save image for AI analysis. %1: %2.";
+    QTest::newRow("protected data file")
+        << Writer(protectedDataFile) << 4096 << "Could not safely commit protected data to %1: %2"
+        << "The data file %1 is a folder, not a regular file. It was neither read nor changed; move it out of the "
+           "data folder so that client data can be stored there.";
 }
 
 void TestExportWriters::exportsAreOwnerOnlyAndAFullDiskKeepsThePreviousFile()
@@ -147,6 +191,7 @@ void TestExportWriters::exportsAreOwnerOnlyAndAFullDiskKeepsThePreviousFile()
     QFETCH(Writer, writer);
     QFETCH(int, limit);
     QFETCH(QString, failure);
+    qputenv("HALCYRENTIX_DATA_ROOT", m_dataRoot.path().toUtf8());
 
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("exports"));
@@ -172,7 +217,7 @@ void TestExportWriters::exportsAreOwnerOnlyAndAFullDiskKeepsThePreviousFile()
         refused = writer(target);
         commitFailures = log.linesMatching(QStringLiteral("^\\[Files\\] "));
     }
-    QCOMPARE(refused, failure);
+    QCOMPARE(refused, failure.arg(target, QStringLiteral("File too large")));
     // The failing write is the atomic writer's own, and its reason is the
     // system's: the PDFs are drawn in memory, nothing touches the disk
     // before the commit.
@@ -180,6 +225,26 @@ void TestExportWriters::exportsAreOwnerOnlyAndAFullDiskKeepsThePreviousFile()
                                  "[Files] Could not write export.out (File too large); the previous file is kept.")});
     QCOMPARE(vornexa::test::readBytes(target), before);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("export.out")});
+}
+
+void TestExportWriters::aFileThatCannotBeOpenedIsNamedWithTheReason_data()
+{
+    writerTable();
+}
+
+void TestExportWriters::aFileThatCannotBeOpenedIsNamedWithTheReason()
+{
+    QFETCH(Writer, writer);
+    QFETCH(QString, openFailure);
+    qputenv("HALCYRENTIX_DATA_ROOT", m_dataRoot.path().toUtf8());
+
+    // A folder where the file should go: no writer can open it, whatever
+    // rights the test runs with.
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("export.out"));
+    QVERIFY(QDir().mkpath(target + QStringLiteral("/inside")));
+    QCOMPARE(writer(target), openFailure.arg(target, QStringLiteral("Is a directory")));
+    QVERIFY(QFileInfo(target + QStringLiteral("/inside")).isDir());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestExportWriters)

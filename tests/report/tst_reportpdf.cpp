@@ -206,7 +206,8 @@ void ReportPdfTest::exportFailuresLeaveTheTargetAndNoTemporaryFile_data()
     QTest::newRow("section -2") << "ready" << -2 << "Select a valid report section.";
     QTest::newRow("unwritable folder") << "folder under a file" << 3 << "Could not prepare the PDF file.";
     QTest::newRow("target is a folder") << "target folder" << 3
-                                        << "Could not write the PDF. The previous file was retained.";
+                                        << "Could not write the PDF. The previous file was retained. %1: Is a "
+                                           "directory.";
 }
 
 void ReportPdfTest::exportFailuresLeaveTheTargetAndNoTemporaryFile()
@@ -233,7 +234,8 @@ void ReportPdfTest::exportFailuresLeaveTheTargetAndNoTemporaryFile()
 
     QString error;
     QVERIFY(!exportReportPdf(record, target, &error, section));
-    QCOMPARE(error, message);
+    // A file that refused the save is named.
+    QCOMPARE(error, message.contains(QLatin1String("%1")) ? message.arg(target) : message);
     QFile kept(folder.filePath(QStringLiteral("report.pdf")));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("previous report"));
@@ -314,7 +316,7 @@ void ReportPdfTest::receiptFailuresAreReportedAndLeaveNoFile_data()
                                        << "Could not prepare the receipt file." << false;
     QTest::newRow("target is a folder") << "Text"
                                         << "folder.pdf"
-                                        << "Could not save the receipt PDF." << true;
+                                        << "Could not save the receipt PDF. %1: Is a directory." << true;
 }
 
 void ReportPdfTest::receiptFailuresAreReportedAndLeaveNoFile()
@@ -334,7 +336,7 @@ void ReportPdfTest::receiptFailuresAreReportedAndLeaveNoFile()
 
     const ReceiptJobResult job = saveReceiptPdf80(summary, path);
     QVERIFY(!job.ok);
-    QCOMPARE(job.message, message);
+    QCOMPARE(job.message, message.contains(QLatin1String("%1")) ? message.arg(path) : message);
     if (detailIsTarget)
         QCOMPARE(job.detail, path);
     QVERIFY(old.open(QIODevice::ReadOnly));

@@ -136,35 +136,78 @@ private Q_SLOTS:
         QCOMPARE(readObject(configPath()).value(QStringLiteral("font_size")).toInt(), 13);
     }
 
+    // Every refusal names the file and, where the fault has one, its line
+    // and column; the file is left byte for byte.
     void startFailures_data()
     {
         QTest::addColumn<QByteArray>("configBytes"); // null: no file
         QTest::addColumn<QByteArray>("defaultBytes");
-        QTest::addColumn<QString>("expected"); // %1: the installed default's path
-        QTest::newRow("neither file") << QByteArray() << QByteArray() << QStringLiteral("Cannot open %1");
+        QTest::addColumn<QString>("expected"); // %1: the installed default's path, %2: the settings file's
+        QTest::addColumn<bool>("whole");       // the whole text, else its start
+        QTest::newRow("neither file") << QByteArray() << QByteArray()
+                                      << QStringLiteral("Cannot open %1: No such file or directory") << true;
         QTest::newRow("array file") << QByteArray("[1, 2]") << QByteArray()
-                                    << QStringLiteral("Invalid settings JSON: ");
-        QTest::newRow("broken file") << QByteArray("{\"a\":") << QByteArray("{}")
-                                     << QStringLiteral("Invalid settings JSON: ");
+                                    << QStringLiteral("Invalid settings JSON: %2: not a JSON object") << true;
+        QTest::newRow("broken file") << QByteArray("{\n  \"a\":") << QByteArray("{}")
+                                     << QStringLiteral(
+                                            "Invalid settings JSON: %2, line 2, column 7: unterminated object")
+                                     << true;
         QTest::newRow("broken default") << QByteArray() << QByteArray("{\"a\" 1}")
-                                        << QStringLiteral("Invalid settings JSON: ");
+                                        << QStringLiteral(
+                                               "Invalid settings JSON: %1, line 1, column 7: missing name separator")
+                                        << true;
+        // The parser would keep the second of two equal keys, and the next
+        // write would drop the first.
+        QTest::newRow("a key twice")
+            << QByteArray("{\n  \"wellness_device\": {\"vorn\": {\"model\": \"A\"}},\n  \"font_size\": 11,\n  "
+                          "\"wellness_device\": {\"vorn\": {\"model\": \"B\"}}\n}\n")
+            << QByteArray("{}")
+            << QStringLiteral("Invalid settings JSON: %2, line 4, column 3: the key \"wellness_device\" is there "
+                              "twice (the first on line 2). It was neither read nor changed; keep one of the two, "
+                              "then start VORNEXA again.")
+            << true;
+        QTest::newRow("a key twice inside an object")
+            << QByteArray("{\"wellness_device\": {\"vorn\": {\"model\": \"A\",\n \"model\": \"B\"}}}")
+            << QByteArray("{}")
+            << QStringLiteral("Invalid settings JSON: %2, line 2, column 2: the key \"wellness_device.vorn.model\" "
+                              "is there twice (the first on line 1). It was neither read nor changed; keep one of the "
+                              "two, then start VORNEXA again.")
+            << true;
+        QTest::newRow("a key twice, once escaped")
+            << QByteArray("{\"font_size\": 10, \"font\\u005fsize\": 12}") << QByteArray("{}")
+            << QStringLiteral("Invalid settings JSON: %2, line 1, column 19: the key \"font_size\" is there twice "
+                              "(the first on line 1). It was neither read nor changed; keep one of the two, then "
+                              "start VORNEXA again.")
+            << true;
     }
     void startFailures()
     {
         QFETCH(QByteArray, configBytes);
         QFETCH(QByteArray, defaultBytes);
         QFETCH(QString, expected);
+        QFETCH(bool, whole);
         if (!configBytes.isNull())
             QVERIFY(writeBytes(configPath(), configBytes));
         if (!defaultBytes.isNull())
             QVERIFY(writeBytes(defaultPath(), defaultBytes));
+        expected.replace(QLatin1String("%1"), defaultPath()).replace(QLatin1String("%2"), configPath());
         QString error;
         QVERIFY(!loadAppConfigFrom(configPath(), defaultPath(), &error));
-        if (expected.contains(QLatin1String("%1")))
-            QCOMPARE(error, expected.arg(defaultPath()));
+        if (whole)
+            QCOMPARE(error, expected);
         else
             QVERIFY2(error.startsWith(expected) && error.size() > expected.size(), qPrintable(error));
         QCOMPARE(readBytes(configPath()), configBytes.isNull() ? QByteArray() : configBytes);
+    }
+
+    // The same key in two objects is no fault: each object has its own.
+    void theSameKeyInTwoObjectsIsRead()
+    {
+        const QByteArray text = "{\"a\": {\"name\": 1}, \"b\": [{\"name\": 2}, {\"name\": 3}], \"name\": 4}";
+        QVERIFY(writeBytes(configPath(), text));
+        QString error;
+        QVERIFY2(!readJsonObjectFile(configPath(), &error).isEmpty(), qPrintable(error));
+        QVERIFY(error.isEmpty());
     }
 
     void settingsFolderCannotBeCreated()
@@ -173,7 +216,10 @@ private Q_SLOTS:
         QVERIFY(writeObject(defaultPath(), {}));
         QString error;
         QVERIFY(!loadAppConfigFrom(configPath(), defaultPath(), &error));
-        QCOMPARE(error, QStringLiteral("Cannot create the application settings directory."));
+        // The folder, and the file in its way with the system's reason.
+        QCOMPARE(error, QStringLiteral("Cannot create the application settings directory %1/config/Halcyrentix: "
+                                       "%1/config: Not a directory.")
+                            .arg(m_dir->path()));
     }
 
     void emptyObjectIsAccepted()
@@ -242,10 +288,10 @@ private Q_SLOTS:
         QVERIFY(writeBytes(m_dir->path() + QStringLiteral("/plain"), "file"));
         QString error;
         QVERIFY(!writeJsonObjectFile(underFile, {{QStringLiteral("a"), 1}}, &error));
-        QCOMPARE(error, QStringLiteral("Cannot write %1").arg(underFile));
+        QCOMPARE(error, QStringLiteral("Cannot write %1: Not a directory").arg(underFile));
         error.clear();
         QVERIFY(readJsonObjectFile(underFile, &error).isEmpty());
-        QCOMPARE(error, QStringLiteral("Cannot open %1").arg(underFile));
+        QCOMPARE(error, QStringLiteral("Cannot open %1: No such file or directory").arg(underFile));
     }
 
     // Only a regular file is read as the settings: a named pipe (which would

@@ -7,6 +7,7 @@
 #include "storage/ClientList.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/ProtectedEnvelope.h"
+#include "storage/UnfinishedWrites.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 class TestClientList : public QObject
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void damagedFilesAreNeverOverwrittenAndTheWarningSaysWhy();
     void aListThatIsNotReadableAsAnArrayIsKeptAndTheCallerToldWhy_data();
     void aListThatIsNotReadableAsAnArrayIsKeptAndTheCallerToldWhy();
+    void theOnlyCopyOfAMissingListSurvivesASaveAndARestart_data();
+    void theOnlyCopyOfAMissingListSurvivesASaveAndARestart();
 
 private:
     QTemporaryDir root;
@@ -299,6 +303,65 @@ void TestClientList::aListThatIsNotReadableAsAnArrayIsKeptAndTheCallerToldWhy()
     QCOMPARE(fileBytes(file), stored);
     QCOMPARE(QDir(root.filePath("backups")).entryList(QDir::Files), backupsBefore);
     QCOMPARE(clientList(), (QJsonArray{QJsonObject{{"name", "IN MEMORY"}}}));
+}
+
+// A save killed after its new list was whole but before it took the
+// file's name leaves that list under the name only the program makes. When
+// clients.json is then gone (or made anew with less), the copy may hold
+// the only record of a client: the start keeps it and says so, no save
+// makes clients.json anew from nothing, and once the copy is put back every
+// client is there.
+void TestClientList::theOnlyCopyOfAMissingListSurvivesASaveAndARestart_data()
+{
+    QTest::addColumn<QString>("dataFile"); // "missing", or "one client" (made anew by hand)
+    QTest::newRow("clients.json missing") << "missing";
+    QTest::newRow("clients.json made anew with one client") << "one client";
+}
+
+void TestClientList::theOnlyCopyOfAMissingListSurvivesASaveAndARestart()
+{
+    QFETCH(QString, dataFile);
+    const QJsonArray both{QJsonObject{{"name", "MARIA SANTOS"}, {"report_code", "R-1"}},
+                          QJsonObject{{"name", "JOSE CRUZ"}, {"report_code", "R-2"}}};
+    QVERIFY(saveClients(both));
+    const QString path = dataFilePath("clients.json");
+    const QString copy = root.path() + "/.clients.json.vornexa-unfinished-Kq3WzX";
+    QVERIFY(QFile::rename(path, copy));
+    if (dataFile == QLatin1String("one client"))
+        QVERIFY(vornexa::test::writeBytes(path, "[{\"name\":\"MARIA SANTOS\",\"report_code\":\"R-1\"}]"));
+    const QByteArray copyBytes = vornexa::test::readBytes(copy);
+
+    // The start: the copy stays, and the operator is told, naming it.
+    QVERIFY(!clearUnfinishedWrites().contains(copy));
+    const QStringList told = unfinishedCopiesToTell();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains("clients.json") && told.first().contains(QFileInfo(copy).fileName()),
+             qPrintable(told.first()));
+
+    // A report for a new client: it never makes clients.json anew from
+    // nothing, so the next start still finds the copy.
+    QString error;
+    const bool saved =
+        saveClientReportRecord(QJsonObject{{"name", "ANA REYES"}}, "R-3", "/reports/R-3.pdf", "vorn_wellness", &error);
+    if (dataFile == QLatin1String("missing")) {
+        QVERIFY(!saved);
+        QVERIFY2(error.contains(path) && error.contains(QFileInfo(copy).fileName()), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(path));
+    } else {
+        QVERIFY2(saved, qPrintable(error));
+    }
+    QVERIFY(!clearUnfinishedWrites().contains(copy));
+    QCOMPARE(vornexa::test::readBytes(copy), copyBytes);
+
+    // Put back by the operator: every client is there.
+    QFile::remove(path);
+    QVERIFY(QFile::rename(copy, path));
+    QSet<QString> names;
+    for (const QJsonValue &client : loadClients())
+        names.insert(client.toObject().value("name").toString());
+    QVERIFY(names.contains("MARIA SANTOS"));
+    QVERIFY(names.contains("JOSE CRUZ"));
+    QVERIFY(unfinishedCopiesToTell().isEmpty());
 }
 
 VORNEXA_TEST_MAIN_CORE(TestClientList)

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +64,35 @@ private Q_SLOTS:
         QVERIFY(!makePrivateFolder(path));
         QVERIFY(!makePrivateFolder(path + QStringLiteral("/below")));
         QCOMPARE(readBytes(path), QByteArray("file"));
+    }
+
+    // Another user's folder and file are theirs: as root (these tests'
+    // user) neither is narrowed, replaced or re-owned, and what refuses
+    // says why.
+    void anotherUsersFolderAndFileAreLeftAsTheyAre()
+    {
+        const QString folder = m_dir->path() + QStringLiteral("/theirs");
+        const QString file = folder + QStringLiteral("/settings.json");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeBytes(file, "{\"theirs\": true}"));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+        for (const QString &path : {folder, file})
+            QVERIFY(::chown(QFile::encodeName(path).constData(), 4242, 4242) == 0);
+
+        int reason = 0;
+        QVERIFY(!makePrivateFolder(folder, &reason));
+        QCOMPARE(reason, EPERM);
+        QCOMPARE(whyNoPrivateFolder(folder), QStringLiteral("it belongs to user id 4242"));
+        QString error;
+        QCOMPARE(commitPrivateFile(file, "{}", &error), PrivateCommitResult::OpenFailed);
+        QCOMPARE(error, QStringLiteral("Operation not permitted"));
+        QCOMPARE(readBytes(file), QByteArray("{\"theirs\": true}"));
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0);
+        QCOMPARE(int(st.st_uid), 4242);
+        QCOMPARE(modeOf(file), 0644);
+        QCOMPARE(modeOf(folder), 0755);
     }
 
     void committedFilesAreOwnerOnly()

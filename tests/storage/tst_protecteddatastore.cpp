@@ -500,7 +500,7 @@ private Q_SLOTS:
             }
             QVERIFY(!saved);
             // The system's reason, not "Unknown error".
-            QCOMPARE(error, QStringLiteral("Could not safely commit protected data: File too large"));
+            QCOMPARE(error, QStringLiteral("Could not safely commit protected data to %1: File too large").arg(path));
         }
         QCOMPARE(readBytes(path), stored.last());
         QCOMPARE(loadProtectedJson(name), sizedDocument(11, 200 * 1024));
@@ -1342,9 +1342,8 @@ private Q_SLOTS:
         const QByteArray before = readBytes(m_root + QStringLiteral("/clients.json"));
         QString error;
         QVERIFY(!saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QStringLiteral("b")), &error));
-        QCOMPARE(
-            error,
-            QStringLiteral("Could not create protected data directory: %1").arg(m_root + QStringLiteral("/backups")));
+        QCOMPARE(error, QStringLiteral("Could not create protected data directory: %1 (Not a directory)")
+                            .arg(m_root + QStringLiteral("/backups")));
         QCOMPARE(readBytes(m_root + QStringLiteral("/clients.json")), before);
     }
 
@@ -1566,7 +1565,9 @@ private Q_SLOTS:
         QVERIFY(writeBytes(m_dir->path() + QStringLiteral("/root"), "a file, not a folder"));
         QString error;
         QVERIFY(!prepareProtectedStorageFrom({}, &error));
-        QCOMPARE(error, QStringLiteral("Could not create protected data directory: %1").arg(m_root));
+        // Named with the file in the way and the system's reason.
+        QCOMPARE(error, QStringLiteral("Could not create protected data directory: %1 (%2: Not a directory)")
+                            .arg(m_root, m_dir->path() + QStringLiteral("/root")));
     }
 
     void cachePruning_data()
@@ -1642,6 +1643,103 @@ private Q_SLOTS:
         pruneCacheFiles(subfolder, 1, 0);
         QVERIFY(QFileInfo::exists(old));
         QVERIFY(QFileInfo::exists(parentOld));
+    }
+
+    // Start-up pruning and backup rotation remove only files the program
+    // wrote: regular files of this user, found without following a link.
+    // A linked cache or backups folder, a link, another user's file and a
+    // person's copy named like a backup all survive; the program's own old
+    // files still go, each removal logged.
+    void pruningRemovesOnlyWhatTheProgramWrote_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("vision cache folder linked to a person's pictures") << "linked cache folder";
+        QTest::newRow("a link in the cache folder") << "link in cache";
+        QTest::newRow("another user's file in the cache folder") << "foreign in cache";
+        QTest::newRow("backups folder linked to a person's folder") << "linked backups";
+        QTest::newRow("another user's file named like a backup") << "foreign backup";
+        QTest::newRow("a person's copy named like a backup") << "person's backup";
+        QTest::newRow("a link named like a backup") << "link backup";
+    }
+    void pruningRemovesOnlyWhatTheProgramWrote()
+    {
+        QFETCH(QString, setting);
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        const QString vision = cache + QStringLiteral("/vision");
+        QDir(vision).removeRecursively();
+        QFile::remove(vision);
+        const QString outside = m_dir->path() + QStringLiteral("/Pictures/clinic");
+        const QString photo = outside + QStringLiteral("/clients-2026.jpg");
+        QVERIFY(writeBytes(photo, QByteArray(4096, 'p')));
+        setModified(photo, QDateTime::currentDateTimeUtc().addDays(-2));
+        const QString backups = m_root + QStringLiteral("/backups");
+        const QString kept = backups + QStringLiteral("/clients.20200101-000000-000.json");
+        QStringList survivors{photo};
+        QString ownOld; // a file of the program's own that pruning removes
+
+        vornexa::test::LogRecorder log;
+        if (setting.endsWith(QLatin1String("cache")) || setting == QLatin1String("linked cache folder")) {
+            if (setting == QLatin1String("linked cache folder")) {
+                QVERIFY(QDir().mkpath(cache));
+                QVERIFY(QFile::link(outside, vision));
+            } else {
+                ownOld = vision + QStringLiteral("/review-field.jpg");
+                QVERIFY(writeBytes(ownOld, "field"));
+                setModified(ownOld, QDateTime::currentDateTimeUtc().addDays(-2));
+                const QString other = vision + QStringLiteral("/old.jpg");
+                if (setting == QLatin1String("link in cache")) {
+                    QVERIFY(QFile::link(photo, other));
+                } else {
+                    QVERIFY(writeBytes(other, "another user's"));
+                    setModified(other, QDateTime::currentDateTimeUtc().addDays(-2));
+                    QVERIFY(::chown(QFile::encodeName(other).constData(), 4242, 4242) == 0);
+                }
+                survivors << other;
+            }
+            pruneCacheFiles(QStringLiteral("vision"), 1, 5 * 1024 * 1024);
+            if (setting == QLatin1String("linked cache folder"))
+                QCOMPARE(log.linesMatching(QStringLiteral("^\\[Files\\] Left the cache folder .*vision as it is: it "
+                                                          "is a link to "))
+                             .size(),
+                         1);
+        } else {
+            if (setting == QLatin1String("linked backups")) {
+                QVERIFY(QDir().mkpath(m_root));
+                QVERIFY(writeBytes(outside + QStringLiteral("/clients.20200101-000000-000.json"), "[\"mine\"]"));
+                QVERIFY(QFile::link(outside, backups));
+                survivors << outside + QStringLiteral("/clients.20200101-000000-000.json");
+            } else if (setting == QLatin1String("link backup")) {
+                QVERIFY(QDir().mkpath(backups));
+                QVERIFY(QFile::link(photo, kept));
+                survivors << kept;
+            } else {
+                QVERIFY(writeBytes(kept, "[\"kept by hand\"]"));
+                if (setting == QLatin1String("foreign backup"))
+                    QVERIFY(::chown(QFile::encodeName(kept).constData(), 4242, 4242) == 0);
+                survivors << kept;
+            }
+            // Twelve saves: eleven backups of the program's own, one too many.
+            for (int i = 0; i < 12; ++i)
+                QVERIFY(saveProtectedJson(QStringLiteral("clients.json"), sampleDocument(QString::number(i))));
+            if (setting != QLatin1String("linked backups")) {
+                QStringList own = backupsOf(m_root, QStringLiteral("clients"));
+                own.removeAll(QFileInfo(kept).fileName());
+                QCOMPARE(own.size(), 10);
+                QCOMPARE(log.linesMatching(QStringLiteral("^\\[Files\\] Removed the backup clients\\.")).size(), 1);
+            }
+        }
+        for (const QString &survivor : survivors)
+            QVERIFY2(QFileInfo(survivor).isSymLink() || QFileInfo::exists(survivor), qPrintable(survivor));
+        QCOMPARE(readBytes(photo), QByteArray(4096, 'p'));
+        if (!ownOld.isEmpty()) {
+            QVERIFY2(!QFileInfo::exists(ownOld), "the program's own old file is still there");
+            QCOMPARE(log.linesMatching(QStringLiteral("^\\[Files\\] Removed review-field\\.jpg from the cache "
+                                                      "folder "))
+                         .size(),
+                     1);
+        }
+        QFile::remove(vision);
+        QDir(vision).removeRecursively();
     }
 
     // What a write killed before it finished leaves beside a file, under the

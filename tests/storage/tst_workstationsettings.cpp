@@ -157,7 +157,10 @@ private Q_SLOTS:
         workstationSettings().connectionMode = QStringLiteral("serial");
         vornexa::test::LogRecorder log;
         loadWorkstationSettings();
-        QCOMPARE(log.warnings, QStringList{QStringLiteral("[Settings] \"Cannot open %1\"").arg(appConfigFilePath())});
+        QCOMPARE(
+            log.warnings,
+            QStringList{
+                QStringLiteral("[Settings] \"Cannot open %1: No such file or directory\"").arg(appConfigFilePath())});
         QCOMPARE(workstationSettings().defaultPrinterName, QStringLiteral("Kept"));
         QCOMPARE(workstationSettings().connectionMode, QStringLiteral("serial"));
     }
@@ -288,7 +291,7 @@ private Q_SLOTS:
     void failedSavesReportTheirError()
     {
         workstationSettings().defaultPrinterName = QStringLiteral("Before");
-        const QString expected = QStringLiteral("Cannot open %1").arg(appConfigFilePath());
+        const QString expected = QStringLiteral("Cannot open %1: No such file or directory").arg(appConfigFilePath());
         const QStringList logged{QStringLiteral("[Settings] \"%1\"").arg(expected)};
         vornexa::test::LogRecorder log;
         QString error;

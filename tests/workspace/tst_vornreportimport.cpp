@@ -38,8 +38,11 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -193,6 +196,9 @@ private Q_SLOTS:
     void withoutAClientNoFileIsAskedFor();
     void fileDeletedAfterItWasPickedCannotBeOpened();
     void sizeLimitIsInclusive();
+    void aReportChangedWhileItWasReadIsRefused_data();
+    void aReportChangedWhileItWasReadIsRefused();
+    void anImportDuringAWriteInPiecesIsRefusedOrWhole();
     void failedPdfKeepsTheSessionButAddsNoHistoryAndNoDialog();
     void damagedClientListAndHistoryAreNeverOverwrittenAndTheOperatorIsTold();
     void largestSingleLineReportFinishesPromptly();
@@ -413,6 +419,17 @@ void TestVornReportImport::failedChecksStopTheImportAndWriteNothing_data()
         << "export.csv" << QByteArray("Heart rate,72,bpm,60-100\r\nGlucose,5,4,mmol/L,3.9-5.6\r\n") << "ANA"
         << "VORN data not accepted"
         << "The device report's rows do not match: line 2 has 5 fields and line 1 has 4. Nothing was stored.";
+    QTest::newRow("csv header written twice")
+        << "export.csv"
+        << QByteArray("Parameter,Value,Unit,Reference\nParameter,Value,Unit,Reference\nGlucose,5.4,mmol/L,\n") << "ANA"
+        << "VORN data not accepted"
+        << "The device report has a header on line 2, where its readings are (they begin on line 2). Nothing was "
+           "stored.";
+    QTest::newRow("csv header after the first reading")
+        << "export.csv" << QByteArray("Glucose,5.4\nPulse,72\nName,Value\nSpO2,98\n") << "ANA"
+        << "VORN data not accepted"
+        << "The device report has a header on line 3, where its readings are (they begin on line 1). Nothing was "
+           "stored.";
     QTest::newRow("csv text after a closing quote")
         << "export.csv" << QByteArray("Parameter,Value,Unit,Reference\n\"Height\" x,71,in,\n") << "ANA"
         << "VORN data not accepted"
@@ -482,6 +499,103 @@ void TestVornReportImport::sizeLimitIsInclusive()
     QByteArray bytes;
     QCOMPARE(VornReportImport::checkReportFile(largest, &bytes).title, QString());
     QCOMPARE(bytes.size(), 2097152);
+}
+
+// A report is taken only as it was when read whole: written on after the
+// read, cut short, or replaced by another file, it is refused and the
+// operator is told to import it again once the device's software is done.
+void TestVornReportImport::aReportChangedWhileItWasReadIsRefused_data()
+{
+    QTest::addColumn<QString>("change"); // what the device's software does once the bytes are read
+    QTest::addColumn<QString>("text");   // empty: taken
+    const QString changed =
+        "The report changed while it was read; import it again once the device software has finished.";
+    QTest::newRow("nothing") << ""
+                             << "";
+    QTest::newRow("another piece written") << "append" << changed;
+    QTest::newRow("the last value rewritten in place") << "rewrite" << changed;
+    QTest::newRow("cut short") << "truncate"
+                               << "The report was cut short while it was read; import it again once the device "
+                                  "software has finished.";
+    QTest::newRow("replaced by a new file") << "replace" << changed;
+}
+
+void TestVornReportImport::aReportChangedWhileItWasReadIsRefused()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, text);
+    const QString report = m_root->filePath("export.csv");
+    const QByteArray first = "Parameter,Value\nGlucose,20.45\n";
+    QVERIFY(writeFile(report, first));
+    const auto afterRead = [&] {
+        if (change == QLatin1String("append")) {
+            QFile file(report);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("Pulse,56.65\n");
+        } else if (change == QLatin1String("rewrite")) {
+            QFile file(report);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(first.size() - 3));
+            file.write("7\n");
+        } else if (change == QLatin1String("truncate")) {
+            QVERIFY(::truncate(QFile::encodeName(report).constData(), 20) == 0);
+        } else if (change == QLatin1String("replace")) {
+            QVERIFY(writeFile(report + ".new", first));
+            QVERIFY(::rename(QFile::encodeName(report + ".new").constData(), QFile::encodeName(report).constData())
+                    == 0);
+        }
+    };
+    QByteArray bytes;
+    const VornReportImport::Check check = VornReportImport::checkReportFile(report, &bytes, afterRead);
+    QCOMPARE(check.text, text);
+    QCOMPARE(check.title, text.isEmpty() ? QString() : QString("VORN import failed"));
+    if (text.isEmpty())
+        QCOMPARE(bytes, first);
+}
+
+// The device's software writes a 3,000-row report in 4 KB pieces while
+// imports are started: each is refused, or takes the whole report.
+void TestVornReportImport::anImportDuringAWriteInPiecesIsRefusedOrWhole()
+{
+    const QString report = m_root->filePath("growing.csv");
+    QByteArray whole = "Parameter,Value,Unit,Reference\n";
+    for (int row = 0; row < 3000; ++row)
+        whole += "Marker " + QByteArray::number(row) + "," + QByteArray::number(20.45 + row, 'f', 2) + ",mmol/L,1-99\n";
+    QVERIFY(writeFile(report, whole.left(4096)));
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        QFile file(report);
+        if (file.open(QIODevice::Append)) {
+            for (int at = 4096; at < whole.size(); at += 4096) {
+                file.write(whole.mid(at, 4096));
+                file.flush();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the device's pace
+            }
+        }
+        written = true;
+    });
+    int refused = 0;
+    int taken = 0;
+    while (!written) {
+        QByteArray bytes;
+        const VornReportImport::Check check = VornReportImport::checkReportFile(report, &bytes);
+        if (!check.title.isEmpty()) {
+            QVERIFY2(check.text.startsWith("The report changed while it was read")
+                         || check.text.startsWith("The report was cut short"),
+                     qPrintable(check.text));
+            ++refused;
+            continue;
+        }
+        // Taken only when the device had finished: never a part of it.
+        QCOMPARE(bytes.size(), whole.size());
+        QCOMPARE(bytes, whole);
+        ++taken;
+    }
+    writer.join();
+    QVERIFY(refused + taken > 0);
+    QByteArray bytes;
+    QCOMPARE(VornReportImport::checkReportFile(report, &bytes).title, QString());
+    QCOMPARE(bytes, whole);
 }
 
 void TestVornReportImport::failedPdfKeepsTheSessionButAddsNoHistoryAndNoDialog()
@@ -711,6 +825,18 @@ void TestVornReportImport::csvReportsAreStoredAsTheirHeaderNamesTheColumns_data(
         << QByteArray("Analyte,Range,Units,Value\nHbA1c,4.0-5.6,%,5.2\n") << QStringList{"HbA1c|5.2|%|4.0-5.6"};
     QTest::newRow("quotes doubled at both ends of a field")
         << QByteArray("Parameter,Value\n\"\"\"Total\"\"\",12\n") << QStringList{"\"Total\"|12||"};
+    // The header is found by its names wherever they stand.
+    QTest::newRow("value column first") << QByteArray("Value,Parameter,Unit,Reference\n5.4,Glucose,mmol/L,3.9-5.6\n")
+                                        << QStringList{"Glucose|5.4|mmol/L|3.9-5.6"};
+    QTest::newRow("header starting with Marker")
+        << QByteArray("Marker,Value,Unit,Reference\nGlucose,5.4,mmol/L,3.9-5.6\n")
+        << QStringList{"Glucose|5.4|mmol/L|3.9-5.6"};
+    QTest::newRow("a title line before the header")
+        << QByteArray("VORN wellness export 2026-12-14\nParameter,Value,Unit,Reference\nGlucose,5.4,mmol/L,3.9-5.6\n")
+        << QStringList{"Glucose|5.4|mmol/L|3.9-5.6"};
+    QTest::newRow("a title line before a header of other names")
+        << QByteArray("Export,,,\nMarker,Result,Units,Range\nGlucose,5.4,mmol/L,3.9-5.6\n")
+        << QStringList{"Glucose|5.4|mmol/L|3.9-5.6"};
 }
 
 // Accepted CSV reports, picked as files and stored in the session store: each

@@ -179,8 +179,9 @@ int mindMapPdfCommand(const QStringList &arguments)
     // pass the workspace runs brings its phases and matrix up to date.
     const QJsonObject consultation =
         buildLifestyleProgram(record.object().value(QLatin1String(C::kKeyRecordConsultation)).toObject());
-    if (!exportHealthMindMapPdf(arguments.at(2), client, consultation, arguments.at(3))) {
-        std::fprintf(stderr, "%s\n", C::kExportFailed);
+    QString exportError;
+    if (!exportHealthMindMapPdf(arguments.at(2), client, consultation, arguments.at(3), &exportError)) {
+        std::fprintf(stderr, "%s\n", exportError.toLocal8Bit().constData());
         return C::kToolExitFailed;
     }
     return C::kToolExitOk;
