@@ -737,6 +737,8 @@ void BmiReadingTest::oneBmiDecisionOnEveryOutput()
         QVERIFY2(!translated.isEmpty() && translated != reason, qPrintable(language));
         for (bool form : {false, true}) {
             const QString slip = composeConsultationSummaryText(record, document, form, language);
+            // A record whose document still asks for both reads the same.
+            QCOMPARE(composeConsultationSummaryText(record, asking, form, language), slip);
             for (const QString &output : {plainSummaryText(slip).simplified(), visibleText(buildReceiptHtml(slip))}) {
                 QVERIFY2(output.contains(translated), qPrintable(output));
                 QVERIFY2(!output.contains(reason), qPrintable(output));
@@ -750,6 +752,10 @@ void BmiReadingTest::oneBmiDecisionOnEveryOutput()
         QVERIFY2(translatedPages.contains(QString(translated).replace(QChar(0x2013), QLatin1Char('-'))),
                  qPrintable(translatedPages));
         QVERIFY2(!translatedPages.contains(QString::fromUtf8(" kg/m²")), qPrintable(translatedPages));
+        QCOMPARE(visibleText(buildConsultationReportHtml(record, asking, QString(), QStringLiteral("Inter"),
+                                                         ReportPageLayout::Normal, language)
+                                 .join(QLatin1Char('\n'))),
+                 translatedPages);
     }
 }
 
