@@ -39,7 +39,7 @@ QString shown(const QJsonObject &client, const char *key)
 // (44, 170.5), since the BMI made from it is shown beside it.
 QString shownMeasure(const QJsonObject &client, const char *key)
 {
-    return shownClientLine(memberText(client, key));
+    return isolatedClientLine(shownClientLine(memberText(client, key)));
 }
 
 QString blankOr(const QString &value, const QString &fallback)
