@@ -268,6 +268,11 @@ bool runDatabaseStage(QSqlDatabase database, const QJsonObject &intake, RuleStag
 
     const FieldTexts fieldTexts = buildFieldTexts(out->cleanedIntake);
     computeBmi(out->cleanedIntake, &out->bmiAvailable, &out->bmi, &out->bmiUnavailableReason);
+    // A height or weight the validation refused (250.1 cm, ".5") is still
+    // the client's answer: the document gives the reason every other output
+    // gives for it, not a request for what was given.
+    if (!out->bmiAvailable && out->bmiUnavailableReason.isEmpty())
+        out->bmiUnavailableReason = adultBmiWithheldReason(intake);
     const FieldNumbers fieldNumbers = buildFieldNumbers(out->cleanedIntake, out->bmiAvailable, out->bmi);
 
     EvidenceMap evidenceMap;

@@ -107,18 +107,19 @@ bool bmiProfileShown(const QJsonObject &bmiProfile, const QJsonObject &client)
 
 QString bmiProfileWithheldReason(const QJsonObject &bmiProfile, const QJsonObject &client)
 {
-    const bool eligible = isAdultBmiEligible(client);
-    QString reason;
-    const bool givesBmi = isAdultBmiMeasurementInRange(assessmentFieldNumber(client, assessment::kHeight),
-                                                       assessmentFieldNumber(client, assessment::kWeight), &reason);
-    if (bmiProfile.value(QStringLiteral("available")).toBool())
-        return eligible ? reason : adultBmiRequirementText();
+    if (bmiProfile.value(QStringLiteral("available")).toBool()) {
+        QString reason;
+        isAdultBmiMeasurementInRange(assessmentFieldNumber(client, assessment::kHeight),
+                                     assessmentFieldNumber(client, assessment::kWeight), &reason);
+        return isAdultBmiEligible(client) ? reason : adultBmiRequirementText();
+    }
     const QJsonValue display = bmiProfile.value(QStringLiteral("display"));
     const QString shown = display.isString() ? display.toString().trimmed() : QString();
     if (shown == QLatin1String(KnowledgeConstants::kBmiUnavailableDisplay)) {
-        // Asked for although both were given inside the range: a document
-        // written before the bound on the value was shared.
-        return eligible && !givesBmi && reason == adultBmiImplausibleText() ? reason : QString();
+        // Asked for although both were given: a document written before the
+        // engine gave the reason for a height or weight its validation
+        // refused, or before the bound on the value was shared.
+        return adultBmiWithheldReason(client);
     }
     return shown;
 }

@@ -31,8 +31,9 @@ QString bmiAsiaPacificContext(double bmi);
 bool bmiProfileShown(const QJsonObject &bmiProfile, const QJsonObject &client);
 
 // Why an output shows no adult BMI, for a profile bmiProfileShown refuses:
-// empty when a height or weight is missing or was not accepted (the section
-// then says "Height and weight required"), else the one reason the decision
-// gives. A record written before the decision was shared gets the reason
-// the decision gives now.
+// empty when a height or weight is missing or not a positive number (the
+// section then says "Height and weight required"), else the one reason the
+// decision gives (adultBmiWithheldReason on the recorded intake). A record
+// written before the decision was shared gets the reason the decision gives
+// now.
 QString bmiProfileWithheldReason(const QJsonObject &bmiProfile, const QJsonObject &client);

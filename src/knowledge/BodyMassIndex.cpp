@@ -203,6 +203,19 @@ bool isAdultBmiMeasurementInRange(double heightCm, double weightKg, QString *rea
     return true;
 }
 
+QString adultBmiWithheldReason(const QJsonObject &intake)
+{
+    const double height = assessmentFieldNumber(intake, assessment::kHeight);
+    const double weight = assessmentFieldNumber(intake, assessment::kWeight);
+    if (!(height > 0) || !(weight > 0))
+        return QString();
+    if (!isAdultBmiEligible(intake))
+        return adultBmiRequirementText();
+    QString reason;
+    isAdultBmiMeasurementInRange(height, weight, &reason);
+    return reason;
+}
+
 QString adultBmiRangeText()
 {
     return QString::fromUtf8(

@@ -50,6 +50,16 @@ QString adultBmiRequirementText();
 // adultBmiImplausibleText. Eligibility is decided by isAdultBmiEligible.
 bool isAdultBmiMeasurementInRange(double heightCm, double weightKg, QString *reason = nullptr);
 
+// Why the recorded height and weight give no adult BMI, in the one text every
+// output shows for it, read on the intake as recorded (an answer the
+// engine's validation refused is still the answer the client gave: 250.1 cm
+// is outside the range, not missing). Empty when a height or weight is
+// missing or not a positive number (the outputs then ask for both) and when
+// the two give a BMI; adultBmiRequirementText for a client
+// isAdultBmiEligible refuses; else the reason isAdultBmiMeasurementInRange
+// gives.
+QString adultBmiWithheldReason(const QJsonObject &intake);
+
 // Why an eligible client with a height and weight outside that range gets no
 // adult BMI.
 QString adultBmiRangeText();

@@ -1,6 +1,7 @@
 #include "results/BodySystemPage.h"
 
 #include "charts/ReportPresentation.h"
+#include "consultation/core/ReportTranslation.h"
 #include "knowledge/IntakeFieldLabel.h"
 #include "narration/ResultNarration.h"
 #include "platform/PlatformConstants.h"
@@ -209,9 +210,12 @@ QFrame *buildEvidenceCard(const QJsonObject &item, int index)
     column->addWidget(B::propertyLabel(BodySystemPage::evidenceFieldCaption(stringMember(item, "field")).toUpper(),
                                        "bodySystemEvidenceField", true));
     column->addWidget(B::propertyLabel(stringMember(item, "reason"), "bodySystemEvidenceReason", true));
+    // The excerpt is the client's wording, set off as theirs: a sentence of
+    // it that reads like a program text ("Your goal.") is never translated.
     const QString excerpt = stringMember(item, "recorded_excerpt");
-    column->addWidget(B::propertyLabel(excerpt.isEmpty() ? B::tr("Validated rule input")
-                                                         : B::tr("Recorded: \u201c%1\u201d").arg(excerpt),
+    column->addWidget(B::propertyLabel(excerpt.isEmpty()
+                                           ? B::tr("Validated rule input")
+                                           : B::tr("Recorded: \u201c%1\u201d").arg(markClientText(excerpt)),
                                        "bodySystemEvidenceRecorded", true));
     // Cards of one grid row share a height: the words stay at the top.
     column->addStretch(1);

@@ -35,6 +35,13 @@ QString shown(const QJsonObject &client, const char *key)
     return isolatedClientLine(shownClientLine(stringMember(client, key)));
 }
 
+// A measure as recorded: one stored as a number reads as the slips print it
+// (44, 170.5), since the BMI made from it is shown beside it.
+QString shownMeasure(const QJsonObject &client, const char *key)
+{
+    return isolatedClientLine(shownClientLine(memberText(client, key)));
+}
+
 QString blankOr(const QString &value, const QString &fallback)
 {
     return value.trimmed().isEmpty() ? fallback : value;
@@ -59,13 +66,13 @@ QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisi
     QFrame *client = sectionCard();
     auto *column = static_cast<QVBoxLayout *>(client->layout());
     column->addWidget(B::propertyLabel(B::tr("Client context"), "resultSectionTitle", true));
-    column->addWidget(
-        B::propertyLabel(B::tr("%1  \u00b7  Age %2  \u00b7  %3  \u00b7  %4 cm / %5 kg")
-                             .arg(shown(v.client, "name"), orFallback(shown(v.client, "age"), B::tr("not supplied")),
-                                  orFallback(shown(v.client, "gender"), B::tr("profile not supplied")),
-                                  orFallback(shown(v.client, "height"), QStringLiteral("\u2014")),
-                                  orFallback(shown(v.client, "weight"), QStringLiteral("\u2014"))),
-                         "resultPrimaryText", true));
+    column->addWidget(B::propertyLabel(B::tr("%1  \u00b7  Age %2  \u00b7  %3  \u00b7  %4 cm / %5 kg")
+                                           .arg(shown(v.client, "name"),
+                                                orFallback(shownMeasure(v.client, "age"), B::tr("not supplied")),
+                                                orFallback(shown(v.client, "gender"), B::tr("profile not supplied")),
+                                                orFallback(shownMeasure(v.client, "height"), QStringLiteral("\u2014")),
+                                                orFallback(shownMeasure(v.client, "weight"), QStringLiteral("\u2014"))),
+                                       "resultPrimaryText", true));
     QStringList conditions;
     for (const QJsonValue &entry : v.client.value(QLatin1String("conditions")).toArray()) {
         // Each entry set apart on its own.

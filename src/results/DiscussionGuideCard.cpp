@@ -43,7 +43,8 @@ ResultCardParts DiscussionGuideCard::parts(const WorkspaceBuild &build, QWidget 
     // The header with the client's words, the highlights, the conversation
     // sequence, then the close; the grid of highlights is shared by its
     // parts.
-    parts.add([guide, column](QList<QWidget *> &) {
+    const QJsonObject client = build.values.client;
+    parts.add([guide, client, column](QList<QWidget *> &) {
         B::addCardHeader(
             column, QStringLiteral("vornDiscussionGuide"), B::tr("CONSULTATION FINDINGS  \u00b7  PLAIN LANGUAGE"),
             B::tr("A complete conversation path for explaining this result"),
@@ -57,6 +58,7 @@ ResultCardParts DiscussionGuideCard::parts(const WorkspaceBuild &build, QWidget 
         voiceGrid->setSpacing(7);
         const auto &captions = kClientVoiceCaptions;
         const char *keys[] = {"concern", "goal", "preferred_focus", "readiness"};
+        const char *answerKeys[] = {"concerns", "wellness_goals", "preferred_focus", "readiness"};
         for (int i = 0; i < 4; ++i) {
             QFrame *tile = B::frame();
             tile->setProperty("discussionVoiceCard", true);
@@ -64,9 +66,12 @@ ResultCardParts DiscussionGuideCard::parts(const WorkspaceBuild &build, QWidget 
             tileColumn->addWidget(B::propertyLabel(B::tr(captions[i]), "discussionVoiceCaption", true));
             QLabel *value =
                 B::propertyLabel(isolatedClientText(stringMember(voice, keys[i])), "discussionVoiceValue", true);
-            // The client's answer as given is never translated; the
+            // The client's answer as given is never translated, whatever it
+            // reads like ("Not recorded" typed by the client too); the
             // engine's "Not recorded" for a blank one is.
-            if (value->text() != QLatin1String(vornexa::results::kNotRecordedValue))
+            const QString answer = memberText(client, answerKeys[i]).trimmed();
+            if (value->text() != QLatin1String(vornexa::results::kNotRecordedValue)
+                || (!answer.isEmpty() && stringMember(voice, keys[i]) == answer))
                 value->setProperty(vornexa::results::kPropKeepOriginal, true);
             tileColumn->addWidget(value);
             voiceGrid->addWidget(tile, i / 2, i % 2);

@@ -1,6 +1,8 @@
 #include "results/HealthContextCards.h"
 
 #include "charts/BmiRangeWidget.h"
+#include "consultation/core/ReportTranslation.h"
+#include "knowledge/BmiSection.h"
 #include "knowledge/IntakeFieldLabel.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultCardParts.h"
@@ -55,8 +57,9 @@ QFrame *HealthContextCards::buildHealthContextCard(const WorkspaceBuild &build)
     bmiCard->setProperty("reportFillWhenStacked", true);
     QVBoxLayout *bmiColumn = B::vbox(bmiCard, 16, 13, 16, 14, 5);
     const double value = bmi.value(QLatin1String("value")).toDouble();
-    // A value that is not a finite number is as good as none.
-    const bool available = bmi.value(QLatin1String("available")).toBool() && std::isfinite(value);
+    // A value that is not a finite number is as good as none; so is one the
+    // one decision no longer gives for the recorded intake, as on paper.
+    const bool available = bmiProfileShown(bmi, build.values.client) && std::isfinite(value);
     bmiColumn->addWidget(B::label(B::tr("BODY MASS INDEX  \u00b7  ADULT SCREENING"), QStringLiteral("vornBmiEyebrow")));
     auto *valueRow = new QHBoxLayout;
     valueRow->addWidget(B::label(available ? QString::number(value, 'f', 1) : QStringLiteral("\u2014"),
@@ -66,19 +69,26 @@ QFrame *HealthContextCards::buildHealthContextCard(const WorkspaceBuild &build)
     valueRow->addWidget(B::label(unit, QStringLiteral("vornBmiUnit"), false), 0, Qt::AlignBottom);
     valueRow->addStretch(1);
     bmiColumn->addLayout(valueRow);
-    bmiColumn->addWidget(B::label(orDefault(stringMember(bmi, "classification"), B::tr("Not calculated")).toUpper(),
+    // A stored band goes with the stored value: without that value, none.
+    const QString classification =
+        available || !bmi.value(QLatin1String("available")).toBool() ? stringMember(bmi, "classification") : QString();
+    bmiColumn->addWidget(B::label(orDefault(classification, B::tr("Not calculated")).toUpper(),
                                   QStringLiteral("vornBmiClassification")));
     bmiColumn->addWidget(new BmiRangeWidget(available, available ? value : 0.0));
-    // Without a BMI the section's display says why: a height or weight is
-    // required, or the one reason the values give none. A scope that only
-    // repeats it gives way to the general one.
-    const QString display = available ? QString() : stringMember(bmi, "display");
+    // Without a BMI, the one reason every output gives for the recorded
+    // height and weight (250.1 cm is outside the range, not missing); when
+    // there is none, the section's display: a height or weight is required.
+    // A scope that only repeats the reason gives way to the general one.
+    const QString recordedDisplay = stringMember(bmi, "display");
+    const QString withheld = available ? QString() : adultBmiWithheldReason(build.values.client);
+    const QString display = available ? QString() : orDefault(withheld, recordedDisplay);
     bmiColumn->addWidget(B::label(orDefault(available ? stringMember(bmi, "asia_pacific_context") : display,
                                             B::tr("Validated age, height, and weight are required.")),
                                   QStringLiteral("vornBmiLocalContext")));
     bmiColumn->addStretch(1);
     const QString scope = stringMember(bmi, "scope");
-    bmiColumn->addWidget(B::label(orDefault(scope == display ? QString() : scope,
+    const bool scopeRepeats = scope == display || (!withheld.isEmpty() && scope == recordedDisplay);
+    bmiColumn->addWidget(B::label(orDefault(scopeRepeats ? QString() : scope,
                                             B::tr("BMI is a screening index and does not diagnose a health problem.")),
                                   QStringLiteral("vornBmiScope")));
     row->addWidget(bmiCard);
@@ -174,9 +184,9 @@ ResultCardParts HealthContextCards::symptomReviewParts(const WorkspaceBuild &bui
             item->setProperty("reportedSymptomItem", true);
             QVBoxLayout *itemColumn = B::vbox(item, 10, 8, 10, 9, 3);
             itemColumn->addWidget(B::propertyLabel(stringMember(symptom, "label"), "reportedSymptomTitle", true));
-            itemColumn->addWidget(
-                B::propertyLabel(QStringLiteral("\u201c%1\u201d").arg(stringMember(symptom, "recorded_excerpt")),
-                                 "reportedSymptomExcerpt", true));
+            itemColumn->addWidget(B::propertyLabel(
+                QStringLiteral("\u201c%1\u201d").arg(markClientText(stringMember(symptom, "recorded_excerpt"))),
+                "reportedSymptomExcerpt", true));
             const QString field = intakeFieldName(stringMember(symptom, "source_field"));
             itemColumn->addWidget(
                 B::propertyLabel(B::tr("RECORDED \u00b7 %1 \u00b7 NEEDS CONFIRMATION").arg(field.toUpper()),

@@ -1,5 +1,6 @@
 #include "results/ResultCardBuilders.h"
 
+#include "consultation/core/ReportTranslation.h"
 #include "results/ResultsConstants.h"
 #include "storage/JsonValues.h"
 
@@ -167,10 +168,12 @@ void ResultCardBuilders::addLanguageCheckLine(QLayout *layout, const QJsonObject
 {
     QString field = stringMember(entry, "field");
     field.replace(QLatin1Char('_'), QLatin1Char(' '));
-    layout->addWidget(
-        propertyLabel(tr("\u2022 %1 \u00b7 \u201c%2\u201d in %3 \u2014 %4")
-                          .arg(label, stringMember(entry, "term"), field, stringMember(entry, "recorded_excerpt")),
-                      "transparencyText", true));
+    // The excerpt is the client's wording, set off as theirs, so that no
+    // sentence of it is translated.
+    layout->addWidget(propertyLabel(
+        tr("\u2022 %1 \u00b7 \u201c%2\u201d in %3 \u2014 %4")
+            .arg(label, stringMember(entry, "term"), field, markClientText(stringMember(entry, "recorded_excerpt"))),
+        "transparencyText", true));
 }
 
 QFrame *ResultCardBuilders::makeBodySystemQualityCell(const QString &caption, const QString &value)

@@ -11,6 +11,7 @@
 #include "consultation/core/ReportTextTable.h"
 #include "consultation/core/ReportTranslation.h"
 #include "engine/IntakeWellnessEngine.h"
+#include "knowledge/BmiSection.h"
 #include "knowledge/IntakeFieldLabel.h"
 #include "platform/ShownClientText.h"
 #include "storage/AppConfigStore.h"
@@ -465,36 +466,71 @@ void TestConsultationReportPdf::pageOneShowsEverySafetyEntryWholeAndTheFixedSent
 void TestConsultationReportPdf::pageOneGivesTheOneReasonForNoBmi_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::newRow("en") << "en";
-    QTest::newRow("tl") << "tl";
-    QTest::newRow("cb") << "cb";
+    QTest::addColumn<QJsonValue>("height");
+    QTest::addColumn<QJsonValue>("weight");
+    QTest::addColumn<QString>("reason");
+    // Whether the record keeps a document written while the engine still
+    // asked for a height and weight its validation had refused.
+    QTest::addColumn<bool>("asking");
+    const QString implausible =
+        "The recorded height and weight give a value outside what a body-mass index can be (above 5 and below 100); "
+        "check the units: height in centimetres, weight in kilograms.";
+    const QString range =
+        QString::fromUtf8("Adult BMI uses a height of 100–250 cm and a weight of 20–500 kg; the recorded values are "
+                          "outside it.");
+    for (const char *language : {"en", "tl", "cb"}) {
+        // 160 cm and 260 kg (pounds typed as kilograms) are both in the
+        // adult range but give no value a BMI can have.
+        QTest::addRow("%s 160 cm and 260 kg", language)
+            << language << QJsonValue(160) << QJsonValue(260) << implausible << false;
+        // Outside what the intake keeps: refused by the engine's
+        // validation, yet given.
+        QTest::addRow("%s 250.1 cm", language) << language << QJsonValue(250.1) << QJsonValue(80) << range << false;
+        QTest::addRow("%s 29.9 cm", language) << language << QJsonValue(29.9) << QJsonValue(60) << range << false;
+        QTest::addRow("%s 500.1 kg", language) << language << QJsonValue(180) << QJsonValue(500.1) << range << false;
+        QTest::addRow("%s a height typed as .5", language)
+            << language << QJsonValue(".5") << QJsonValue("70") << range << false;
+        QTest::addRow("%s 250.1 cm, a stored document asking for both", language)
+            << language << QJsonValue(250.1) << QJsonValue(80) << range << true;
+    }
 }
 
-// 160 cm and 260 kg (pounds typed as kilograms) are both in the adult range
-// but give no value a BMI can have: page one says so in the report language
-// and asks for nothing that was given.
+// A height and weight that give no adult BMI: page one says why in the
+// report language, the reason every other output gives, and asks for
+// nothing that was given; the age stored as a number is printed.
 void TestConsultationReportPdf::pageOneGivesTheOneReasonForNoBmi()
 {
     QFETCH(QString, language);
-    const QJsonObject client{{"name", "Ramon Dizon"}, {"age", 44},     {"gender", "Male"},
-                             {"height", 160},         {"weight", 260}, {"concerns", "Low energy"}};
+    QFETCH(QJsonValue, height);
+    QFETCH(QJsonValue, weight);
+    QFETCH(QString, reason);
+    QFETCH(bool, asking);
+    const QJsonObject client{{"name", "Ramon Dizon"}, {"age", 44},        {"gender", "Male"},
+                             {"height", height},      {"weight", weight}, {"concerns", "Low energy"}};
+    QJsonObject record{{"session_id", "s-56"}, {"client", client}};
+    if (asking) {
+        const IntakeEngineResult engine = buildIntakeWellnessReport(client);
+        QVERIFY2(engine.ok, qPrintable(engine.message));
+        QJsonObject document = engine.document;
+        document.insert("bmi_profile", buildBmiSection(false, 0));
+        record.insert("wellness_consultation", document);
+    }
     const QString path = root->filePath("bmi.pdf");
-    const ConsultationReportResult result =
-        createConsultationPdf(QJsonObject{{"session_id", "s-56"}, {"client", client}}, path, language);
+    const ConsultationReportResult result = createConsultationPdf(record, path, language);
     QVERIFY2(result.ok, qPrintable(result.statusMessage));
     const QString page = readerText(pdfText(path, 1, 1));
-    const QString reason = readerText(translateText(
-        "The recorded height and weight give a value outside what a body-mass index can be (above 5 and below 100); "
-        "check the units: height in centimetres, weight in kilograms.",
-        language));
-    QVERIFY2(
-        page.contains(readerText(translateText("Not calculated from the available intake.", language)) + " " + reason),
-        qPrintable(reason + "\n" + page));
+    const QString shownReason = readerText(translateText(reason, language)).replace(QChar(0x2013), '-');
+    QVERIFY2(page.contains(readerText(translateText("Not calculated from the available intake.", language)) + " "
+                           + shownReason),
+             qPrintable(shownReason + "\n" + page));
     if (language != "en")
-        QVERIFY2(!page.contains("body-mass index can be"), qPrintable(page));
-    QVERIFY2(!page.contains("Height and weight required", Qt::CaseInsensitive), qPrintable(page));
+        QVERIFY2(!page.contains(readerText(reason).left(30)), qPrintable(page));
+    for (const QString &asked : {QStringLiteral("Height and weight required"),
+                                 translateText(QStringLiteral("Height and weight required"), language)})
+        QVERIFY2(!page.contains(asked, Qt::CaseInsensitive), qPrintable(page));
     QVERIFY2(!page.contains("kg/m"), qPrintable(page));
     QVERIFY2(!page.contains("101.6"), qPrintable(page));
+    QVERIFY2(page.contains("44 / Male"), qPrintable(page));
 }
 
 void TestConsultationReportPdf::pageOneKeepsAnswersThatAreTablePhrases_data()

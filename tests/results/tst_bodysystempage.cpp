@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 
 #include "charts/ReportPresentation.h"
+#include "consultation/core/ReportTranslation.h"
 #include "results/BodySystemImagePreview.h"
 #include "results/BodySystemPage.h"
 #include "results/ResultNarrationButtons.h"
@@ -270,7 +271,10 @@ void BodySystemPageTest::sixEvidenceItemsShowFourCardsInTwoRows()
                                     QStringLiteral("SLEEP"), QStringLiteral("CAFFEINE USE")}));
     QCOMPARE(numbers,
              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
-    QCOMPARE(page.labelText("bodySystemEvidenceRecorded"), QStringLiteral("Recorded: \u201c5\u201d"));
+    // The excerpt is set off as the client's wording, which the language pass
+    // shows without the marks.
+    QCOMPARE(page.labelText("bodySystemEvidenceRecorded"),
+             QStringLiteral("Recorded: \u201c") + markClientText(QStringLiteral("5")) + QStringLiteral("\u201d"));
 }
 
 void BodySystemPageTest::evidenceFieldsAreCaptionedInUpperCase_data()
@@ -318,7 +322,7 @@ void BodySystemPageTest::evidenceFieldsAreCaptionedInUpperCase()
     QCOMPARE(page.framesWith("bodySystemEvidence").size(), 1);
     QCOMPARE(page.labelText("bodySystemEvidenceField"), caption);
     QCOMPARE(page.labelText("bodySystemEvidenceReason"), QStringLiteral("Because"));
-    QCOMPARE(page.labelText("bodySystemEvidenceRecorded"), recorded);
+    QCOMPARE(withoutClientMarks(page.labelText("bodySystemEvidenceRecorded")), recorded);
 }
 
 void BodySystemPageTest::withoutEvidenceTheEmptyLineShowsAndMissingContextIsListed()
@@ -499,7 +503,8 @@ void BodySystemPageTest::markupAndPlaceholdersInTheSystemShowAsTyped()
                           QStringLiteral("<b>Ask</b> %1 %2")}));
     QCOMPARE(page.labelText("bodySystemEvidenceField"), QStringLiteral("<I>FIELD</I>"));
     QCOMPARE(page.labelText("bodySystemEvidenceReason"), QStringLiteral("<b>reason</b> %1"));
-    QCOMPARE(page.labelText("bodySystemEvidenceRecorded"), QStringLiteral("Recorded: \u201c%1 <br> %2\u201d"));
+    QCOMPARE(withoutClientMarks(page.labelText("bodySystemEvidenceRecorded")),
+             QStringLiteral("Recorded: \u201c%1 <br> %2\u201d"));
     QCOMPARE(page.labelText("bodySystemPointText"), QStringLiteral("<b>Ask</b> %1 %2"));
     QCOMPARE(page.labelText("bodySystemGuidanceTitle"), QStringLiteral("<H1>T</H1>"));
     QCOMPARE(page.labelText("bodySystemGuidanceText"), QStringLiteral("%1 <img src=x>"));

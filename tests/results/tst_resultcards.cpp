@@ -18,6 +18,7 @@
 #include "results/PersonalPlanSection.h"
 #include "results/ReportContextCard.h"
 #include "results/ResultCardBuilders.h"
+#include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
 
@@ -129,6 +130,8 @@ private Q_SLOTS:
     void healthContextGivesTheOneReasonWithoutABmi_data();
     void healthContextGivesTheOneReasonWithoutABmi();
     void discussionGuideCapsQuestionsAndClosesWithTheLastStep();
+    void discussionGuideKeepsTheClientsAnswerWhateverItReads_data();
+    void discussionGuideKeepsTheClientsAnswerWhateverItReads();
     void lifestylePlanCapsItemsAndComparesAvoidExactly();
     void programIntroFallsBackOnlyWhenTheRuleIsMissing();
     void actionPathCapsGroupsTopicsAndCyclesTrackingPrompts();
@@ -136,7 +139,7 @@ private Q_SLOTS:
     void sourcesCardGradesMetricsAndLaysOutGates_data();
     void sourcesCardGradesMetricsAndLaysOutGates();
     void sourcesCardShowsChecksOnlyWhenThereAreAny();
-    void clientContextShowsStringsOnlyAndFiveDailyPatterns();
+    void clientContextShowsMeasuresAsRecordedAndFiveDailyPatterns();
     void personalPlanLevelsFollowTheirThresholds_data();
     void personalPlanLevelsFollowTheirThresholds();
     void personalPlanColumnsGapsAndToggles();
@@ -268,7 +271,9 @@ void ResultCardsTest::healthContextCapsItsListsAndFallsBackWithoutABmi()
 
     QJsonObject available;
     available.insert("bmi_profile", jsonObject(R"({"available": true, "value": 24.46})"));
-    Card bmi(available, [](const WorkspaceBuild &b) { return HealthContextCards::buildHealthContextCard(b); });
+    Card bmi(
+        available, [](const WorkspaceBuild &b) { return HealthContextCards::buildHealthContextCard(b); },
+        jsonObject(R"({"age": 40, "gender": "Male", "height": 170, "weight": 70.7})"));
     QCOMPARE(bmi.named("vornBmiValue"), QStringLiteral("24.5"));
     QCOMPARE(bmi.named("vornBmiUnit"), QStringLiteral("kg/m\u00b2"));
 }
@@ -279,18 +284,33 @@ void ResultCardsTest::healthContextGivesTheOneReasonWithoutABmi_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("context");
     QTest::addColumn<QString>("scope");
+    QTest::addColumn<QJsonObject>("client");
     const QString generalScope = QStringLiteral("BMI is a screening index and does not diagnose a health problem.");
     const QString reason = adultBmiImplausibleText();
-    QTest::newRow("a value no BMI can have") << buildIneligibleBmiSection(reason) << "en" << reason << generalScope;
+    QTest::newRow("a value no BMI can have")
+        << buildIneligibleBmiSection(reason) << "en" << reason << generalScope << QJsonObject();
     QTest::newRow("a value no BMI can have, Tagalog")
-        << buildIneligibleBmiSection(reason) << "tl" << translateText(reason, QStringLiteral("tl")) << QString();
+        << buildIneligibleBmiSection(reason) << "tl" << translateText(reason, QStringLiteral("tl")) << QString()
+        << QJsonObject();
     QTest::newRow("a value no BMI can have, Cebuano")
-        << buildIneligibleBmiSection(reason) << "cb" << translateText(reason, QStringLiteral("cb")) << QString();
+        << buildIneligibleBmiSection(reason) << "cb" << translateText(reason, QStringLiteral("cb")) << QString()
+        << QJsonObject();
     QTest::newRow("outside the range") << buildIneligibleBmiSection(adultBmiRangeText()) << "en" << adultBmiRangeText()
-                                       << generalScope;
+                                       << generalScope << QJsonObject();
     QTest::newRow("a height or weight missing")
         << buildBmiSection(false, 0) << "en" << QStringLiteral("Height and weight required")
-        << QStringLiteral("Adult BMI is calculated only when validated age, height, and weight are available.");
+        << QStringLiteral("Adult BMI is calculated only when validated age, height, and weight are available.")
+        << QJsonObject();
+    // A document that asked for a height and weight that were given, outside
+    // what the intake keeps: the reason every other output gives for them.
+    const QJsonObject tall{{"age", 44}, {"gender", "Male"}, {"height", 250.1}, {"weight", 80}};
+    QTest::newRow("250.1 cm, the document asking for both")
+        << buildBmiSection(false, 0) << "en" << adultBmiRangeText() << QString() << tall;
+    QTest::newRow("250.1 cm, the reason stated")
+        << buildIneligibleBmiSection(adultBmiRangeText()) << "en" << adultBmiRangeText() << generalScope << tall;
+    // A stored BMI the one decision no longer gives is not shown either.
+    QTest::newRow("a stored BMI for 250.1 cm")
+        << buildBmiSection(true, 25.0) << "en" << adultBmiRangeText() << QString() << tall;
 }
 
 // The card says why there is no BMI once, in the shown language, and never
@@ -301,18 +321,59 @@ void ResultCardsTest::healthContextGivesTheOneReasonWithoutABmi()
     QFETCH(QString, language);
     QFETCH(QString, context);
     QFETCH(QString, scope);
+    QFETCH(QJsonObject, client);
     QVERIFY(!context.isEmpty());
     if (language != QLatin1String("en"))
         QVERIFY(context != adultBmiImplausibleText());
     Card card(
         QJsonObject{{QStringLiteral("bmi_profile"), section}},
-        [](const WorkspaceBuild &b) { return HealthContextCards::buildHealthContextCard(b); }, QJsonObject(),
-        QJsonObject(), language);
+        [](const WorkspaceBuild &b) { return HealthContextCards::buildHealthContextCard(b); }, client, QJsonObject(),
+        language);
     QCOMPARE(card.named("vornBmiValue"), QStringLiteral("\u2014"));
     QCOMPARE(card.named("vornBmiLocalContext"), context);
+    if (language == QLatin1String("en"))
+        QCOMPARE(card.named("vornBmiClassification"), QStringLiteral("NOT CALCULATED"));
     QVERIFY(card.named("vornBmiScope") != context);
     if (!scope.isEmpty())
         QCOMPARE(card.named("vornBmiScope"), scope);
+}
+
+void ResultCardsTest::discussionGuideKeepsTheClientsAnswerWhateverItReads_data()
+{
+    QTest::addColumn<QJsonValue>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("an answer") << QJsonValue(QStringLiteral("Sleep better")) << "Sleep better" << true;
+    QTest::newRow("an answer that reads like a caption")
+        << QJsonValue(QStringLiteral("Your goal")) << "Your goal" << true;
+    QTest::newRow("the engine's words for a blank one, typed")
+        << QJsonValue(QStringLiteral("Not recorded")) << "Not recorded" << true;
+    QTest::newRow("a blank answer") << QJsonValue(QStringLiteral("  ")) << "Not recorded" << false;
+    QTest::newRow("no answer") << QJsonValue() << "Not recorded" << false;
+}
+
+// The goal tile keeps the client's answer out of the language pass, decided
+// by the answer itself, never by what the tile reads; the engine's "Not
+// recorded" for a blank answer follows the language.
+void ResultCardsTest::discussionGuideKeepsTheClientsAnswerWhateverItReads()
+{
+    QFETCH(QJsonValue, answer);
+    QFETCH(QString, shown);
+    QFETCH(bool, kept);
+    QJsonObject client{{"name", "Ana"}};
+    if (!answer.isNull())
+        client.insert("wellness_goals", answer);
+    const QJsonObject guide{{"client_voice", QJsonObject{{"goal", shown}}}};
+    Card card(
+        QJsonObject{{"client_discussion_guide", guide}},
+        [](const WorkspaceBuild &b) { return DiscussionGuideCard::build(b); }, client);
+    QLabel *tile = nullptr;
+    for (QLabel *label : card.root->findChildren<QLabel *>()) {
+        if (label->property("discussionVoiceValue").isValid() && label->text() == shown && !tile)
+            tile = label;
+    }
+    QVERIFY(tile);
+    QCOMPARE(tile->property(vornexa::results::kPropKeepOriginal).toBool(), kept);
 }
 
 void ResultCardsTest::discussionGuideCapsQuestionsAndClosesWithTheLastStep()
@@ -491,9 +552,13 @@ void ResultCardsTest::sourcesCardShowsChecksOnlyWhenThereAreAny()
     doc.insert("wellness_connections", objects(5, [](int i) { return QJsonObject{{"title", QString("W%1").arg(i)}}; }));
     Card card(doc, [](const WorkspaceBuild &b) { return ConsultationOverviewCard::build(b); });
     QVERIFY(card.texts("transparencySectionCaption").contains(QStringLiteral("LANGUAGE INTERPRETATION CHECK")));
-    QVERIFY(card.texts("transparencyText")
-                .contains(QStringLiteral("\u2022 Denied statement excluded \u00b7 \u201cchest pain\u201d in "
-                                         "consultation notes text \u2014 no chest pain")));
+    // The excerpt is set off as the client's until the language pass shows it.
+    QStringList transparency;
+    for (const QString &text : card.texts("transparencyText"))
+        transparency << withoutClientMarks(text);
+    QVERIFY(transparency.contains(QStringLiteral("\u2022 Denied statement excluded \u00b7 \u201cchest pain\u201d in "
+                                                 "consultation notes text \u2014 no chest pain")));
+    QVERIFY(card.texts("transparencyText").join(QString()).contains(markClientText(QStringLiteral("no chest pain"))));
     QCOMPARE(card.texts("connectionTitle"), (QStringList{"W0", "W1", "W2"}));
     QCOMPARE(card.named("vornQualityNotice"), QStringLiteral("<none>"));
     auto *toggle = card.root->findChild<QPushButton *>(QStringLiteral("vornTransparencyToggle"));
@@ -513,7 +578,7 @@ void ResultCardsTest::sourcesCardShowsChecksOnlyWhenThereAreAny()
     QVERIFY(plain.texts("explanationTitle").contains(QStringLiteral("Complete the open intake context")));
 }
 
-void ResultCardsTest::clientContextShowsStringsOnlyAndFiveDailyPatterns()
+void ResultCardsTest::clientContextShowsMeasuresAsRecordedAndFiveDailyPatterns()
 {
     QJsonObject plan;
     plan.insert("daily_pattern", objects(8, [](int i) {
@@ -525,8 +590,10 @@ void ResultCardsTest::clientContextShowsStringsOnlyAndFiveDailyPatterns()
         QJsonObject{{"personalized_consultation", plan}},
         [](const WorkspaceBuild &b) { return ClientContextCards::build(b); }, client);
     const QStringList body = card.texts("resultBodyText");
+    // An age stored as a number reads as recorded, as beside the BMI made
+    // from it on every other output.
     QCOMPARE(card.texts("resultPrimaryText").first(),
-             QStringLiteral("Ana  \u00b7  Age not supplied  \u00b7  Female  \u00b7  160 cm / 55 kg"));
+             QStringLiteral("Ana  \u00b7  Age 44  \u00b7  Female  \u00b7  160 cm / 55 kg"));
     QCOMPARE(body.at(0),
              QStringLiteral("Concern: Not supplied\nWellness goal:   sleep  \nReported background: None recorded"));
     QCOMPARE(body.at(1), QStringLiteral("Height-and-weight context: \nDaily pattern: L0: v  \u00b7  L1: v  \u00b7  "

@@ -12,6 +12,7 @@
 #include "consultation/ConsultationExplorer.h"
 #include "consultation/core/ReportTranslation.h"
 #include "engine/IntakeWellnessEngine.h"
+#include "knowledge/BodyMassIndex.h"
 #include "platform/ShownClientText.h"
 #include "results/ReportVoiceDock.h"
 #include "results/ResultWorkspaceContext.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -31,6 +33,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -85,9 +88,38 @@ LanguageWorkspace workspaceInLanguage(const QJsonObject &client, const QString &
     QSettings preferences(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences"));
     preferences.setValue(QStringLiteral("report_language"), language);
     built.dialog = ResultWorkspaceDialog::build(contextFor(record, workstation));
-    if (built.dialog)
+    if (built.dialog) {
         built.dialog->ensureAllSections();
+        // Every label in the language, the ones left for the idle slices too.
+        ResultWorkspaceDialog *dialog = built.dialog.get();
+        if (!QTest::qWaitFor([dialog] { return dialog->isPageSettled(); }, 120000))
+            built.dialog.reset();
+    }
     return built;
+}
+
+// Every text the workspace shows in words, widget by widget in a fixed
+// order: labels, buttons, list rows, selector items, read-only views and
+// tool tips.
+QStringList shownTexts(QWidget *root)
+{
+    QStringList texts;
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            texts << label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            texts << button->text();
+        else if (auto *list = qobject_cast<QListWidget *>(widget))
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->item(i)->text();
+        else if (auto *selector = qobject_cast<QComboBox *>(widget))
+            for (int i = 0; i < selector->count(); ++i)
+                texts << selector->itemText(i);
+        else if (auto *view = qobject_cast<QTextEdit *>(widget))
+            texts << view->toPlainText();
+        texts << widget->toolTip();
+    }
+    return texts;
 }
 
 void clearReportPreferences()
@@ -124,6 +156,8 @@ private Q_SLOTS:
     void thePlanCardsNameEveryLabelInTheLanguage();
     void aProgramLineFollowsTheLanguageWhenAnAnswerReadsTheSame_data();
     void aProgramLineFollowsTheLanguageWhenAnAnswerReadsTheSame();
+    void theHeightAndWeightReadAsOnEveryOtherOutput_data();
+    void theHeightAndWeightReadAsOnEveryOtherOutput();
     void theOutcomeTrackerShowsTheFollowUpWithNoMarkWhateverTheOtherAnswersHold_data();
     void theOutcomeTrackerShowsTheFollowUpWithNoMarkWhateverTheOtherAnswersHold();
     void theFullFixtureHasTheSectionsOfADocumentTheEngineMakes();
@@ -286,10 +320,10 @@ void ResultWorkspaceDialogTest::clientWordsStayPlainTextInTheTitleAndIdentityLin
             identity = label;
     }
     QVERIFY(identity);
-    // A numeric age is not shown; blank gender and weight fall back.
-    QCOMPARE(identity->text(), name
-                                   + QStringLiteral("  \u00b7  Age not supplied  \u00b7  profile not supplied  "
-                                                    "\u00b7  158 cm / \u2014 kg"));
+    // A numeric age is shown as recorded, as beside the BMI on every other
+    // output; blank gender and weight fall back.
+    QCOMPARE(identity->text(),
+             name + QStringLiteral("  \u00b7  Age 47  \u00b7  profile not supplied  \u00b7  158 cm / \u2014 kg"));
     QCOMPARE(identity->textFormat(), Qt::PlainText);
     auto *personalTitle = dialog->findChild<QLabel *>(QStringLiteral("vornPersonalTitle"));
     QCOMPARE(personalTitle->text(), QStringLiteral("A practical conversation for ") + name);
@@ -446,9 +480,19 @@ void ResultWorkspaceDialogTest::aProgramLineFollowsTheLanguageWhenAnAnswerReadsT
     QJsonObject goal = vornexa::test::clientWordsBase(QStringLiteral("Ana Cruz"));
     goal.insert(QStringLiteral("wellness_goals"), QStringLiteral("Your goal"));
     goal.insert(QStringLiteral("followup_preference"), QStringLiteral("Overview"));
+    // The same answers inside the client's own narrative, which the
+    // engine quotes as the recorded wording behind its findings
+    // ("Hypertension. Tired in the afternoon. Your goal").
+    QJsonObject narrative = goal;
+    narrative.insert(QStringLiteral("concerns"), QStringLiteral("Tired in the afternoon and poor sleep"));
+    narrative.insert(QStringLiteral("conditions"), QJsonArray{QStringLiteral("Hypertension")});
+    narrative.insert(QStringLiteral("preferred_focus"), QStringLiteral("Sleep"));
+    narrative.insert(QStringLiteral("blood_pressure"), QStringLiteral("150/95"));
     for (const char *language : {"tl", "cb"}) {
         QTest::addRow("%s a condition equal to a plan line", language) << QString::fromLatin1(language) << condition;
         QTest::addRow("%s a goal and a follow-up equal to captions", language) << QString::fromLatin1(language) << goal;
+        QTest::addRow("%s the same answers in the client's narrative", language)
+            << QString::fromLatin1(language) << narrative;
     }
 }
 
@@ -504,16 +548,19 @@ void ResultWorkspaceDialogTest::aProgramLineFollowsTheLanguageWhenAnAnswerReadsT
     RecordingContext neutralWorkstation;
     const LanguageWorkspace other = workspaceInLanguage(neutral, language, &neutralWorkstation);
     QVERIFY(other.dialog);
-    const QList<QLabel *> otherLabels = other.dialog->findChildren<QLabel *>();
-    QCOMPARE(labels.size(), otherLabels.size());
+    // Every text of the page, the labels, buttons, rows, items, views and
+    // tool tips: where the stand-in shows, the answer shows as typed.
+    const QStringList texts = shownTexts(workspace.dialog.get());
+    const QStringList otherTexts = shownTexts(other.dialog.get());
+    QCOMPARE(texts.size(), otherTexts.size());
     int answersShown = 0;
-    for (int i = 0; i < labels.size(); ++i) {
-        QString expected = otherLabels.at(i)->text();
+    for (int i = 0; i < texts.size(); ++i) {
+        QString expected = otherTexts.at(i);
         for (const auto &swap : qAsConst(swaps)) {
             answersShown += expected.count(swap.first);
             expected.replace(swap.first, swap.second);
         }
-        QCOMPARE(labels.at(i)->text(), expected);
+        QCOMPARE(texts.at(i), expected);
     }
     QVERIFY(answersShown > 0);
 
@@ -533,6 +580,89 @@ void ResultWorkspaceDialogTest::aProgramLineFollowsTheLanguageWhenAnAnswerReadsT
         if (!time.match(shownLines.at(i)).hasMatch())
             QCOMPARE(shownLines.at(i), expectedLines.at(i));
     }
+}
+
+void ResultWorkspaceDialogTest::theHeightAndWeightReadAsOnEveryOtherOutput_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("age");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("weight");
+    // The BMI, or an empty text and the one reason for none.
+    QTest::addColumn<QString>("bmi");
+    QTest::addColumn<QString>("reason");
+    for (const char *language : {"en", "tl", "cb"}) {
+        QTest::addRow("%s 44, 170 cm and 72.25 kg", language) << QString::fromLatin1(language) << "44"
+                                                              << "170"
+                                                              << "72.25"
+                                                              << "25.0" << QString();
+        QTest::addRow("%s 250.1 cm", language) << QString::fromLatin1(language) << "44"
+                                               << "250.1"
+                                               << "80" << QString() << adultBmiRangeText();
+        QTest::addRow("%s 500.1 kg", language) << QString::fromLatin1(language) << "38"
+                                               << "180"
+                                               << "500.1" << QString() << adultBmiRangeText();
+    }
+}
+
+// The workspace reads a height and weight as the slips, the pages and the
+// assessment do: a value the engine's validation refused gives the one
+// reason for no BMI, never a request for what was given, and values stored
+// as JSON numbers are shown beside the BMI made from them as a client who
+// typed the same figures sees them.
+void ResultWorkspaceDialogTest::theHeightAndWeightReadAsOnEveryOtherOutput()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, age);
+    QFETCH(QString, height);
+    QFETCH(QString, weight);
+    QFETCH(QString, bmi);
+    QFETCH(QString, reason);
+    const auto clearPreferences = qScopeGuard(clearReportPreferences);
+    QJsonObject typed = vornexa::test::clientWordsBase(QStringLiteral("Ramon Dizon"));
+    typed.insert(QStringLiteral("gender"), QStringLiteral("Male"));
+    typed.remove(QStringLiteral("pregnancy_status"));
+    QJsonObject stored = typed;
+    typed.insert(QStringLiteral("age"), age);
+    typed.insert(QStringLiteral("height"), height);
+    typed.insert(QStringLiteral("weight"), weight);
+    stored.insert(QStringLiteral("age"), age.toDouble());
+    stored.insert(QStringLiteral("height"), height.toDouble());
+    stored.insert(QStringLiteral("weight"), weight.toDouble());
+
+    RecordingContext workstation;
+    const LanguageWorkspace workspace = workspaceInLanguage(stored, language, &workstation);
+    QVERIFY(workspace.dialog);
+    QWidget *root = workspace.dialog.get();
+    if (bmi.isEmpty()) {
+        QCOMPARE(labelText(root, "vornBmiValue"), QStringLiteral("\u2014"));
+        QCOMPARE(labelText(root, "vornBmiLocalContext"), translateText(reason, language));
+    } else {
+        QCOMPARE(labelText(root, "vornBmiValue"), bmi);
+    }
+    const QString required = QStringLiteral("Height and weight required");
+    const QString measures = height + QStringLiteral(" cm / ") + weight + QStringLiteral(" kg");
+    int measureLines = 0;
+    const QList<QLabel *> labels = root->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        QVERIFY2(!label->text().contains(required) && !label->text().contains(translateText(required, language)),
+                 qPrintable(label->text()));
+        if (!label->text().contains(measures))
+            continue;
+        ++measureLines;
+        QVERIFY2(label->text().contains(QStringLiteral(" ") + age + QStringLiteral("  \u00b7  ")),
+                 qPrintable(label->text()));
+    }
+    QVERIFY(measureLines > 0);
+
+    // The client who typed the figures as text sees the same page.
+    RecordingContext typedWorkstation;
+    const LanguageWorkspace twin = workspaceInLanguage(typed, language, &typedWorkstation);
+    QVERIFY(twin.dialog);
+    const QList<QLabel *> twinLabels = twin.dialog->findChildren<QLabel *>();
+    QCOMPARE(twinLabels.size(), labels.size());
+    for (int i = 0; i < labels.size(); ++i)
+        QCOMPARE(labels.at(i)->text(), twinLabels.at(i)->text());
 }
 
 void ResultWorkspaceDialogTest::theOutcomeTrackerShowsTheFollowUpWithNoMarkWhateverTheOtherAnswersHold_data()

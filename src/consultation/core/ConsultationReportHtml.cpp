@@ -278,7 +278,9 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
 
     // Without a BMI, the one reason for none when there is one, whole.
     const bool bmiShown = bmiProfileShown(bmi, c.client);
-    const QString withheld = bmiShown ? QString() : bmiProfileWithheldReason(bmi, c.client);
+    // (A reason the decision gives now, not the document's, is put in the
+    // page's language here, before the page prints its dashes plain.)
+    const QString withheld = bmiShown ? QString() : translateText(bmiProfileWithheldReason(bmi, c.client), c.language);
     const QString bmiText = bmiShown ? stringMember(bmi, "display")
                                      : QString::fromUtf8("Not calculated from the available intake.")
                                            + (withheld.isEmpty() ? QString() : QLatin1Char(' ') + withheld);

@@ -180,6 +180,8 @@ private Q_SLOTS:
     void oneEligibilityTestForEveryReading();
     void oneBmiDecisionOnEveryOutput_data();
     void oneBmiDecisionOnEveryOutput();
+    void measuresStoredAsNumbersReadAsTyped_data();
+    void measuresStoredAsNumbersReadAsTyped();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -591,6 +593,13 @@ void BmiReadingTest::oneBmiDecisionOnEveryOutput_data()
     QTest::newRow("250 cm and 500 kg") << QJsonValue(250) << QJsonValue(500) << 80.0 << QString();
     QTest::newRow("98 cm and 35 kg, outside the range")
         << QJsonValue(98) << QJsonValue(35) << -1.0 << adultBmiRangeText();
+    // Outside what the intake keeps as well: the engine's validation refuses
+    // the value, yet it was given, and is read as given.
+    QTest::newRow("250.1 cm") << QJsonValue(250.1) << QJsonValue(80) << -1.0 << adultBmiRangeText();
+    QTest::newRow("29.9 cm") << QJsonValue(29.9) << QJsonValue(60) << -1.0 << adultBmiRangeText();
+    QTest::newRow("500.1 kg") << QJsonValue(180) << QJsonValue(500.1) << -1.0 << adultBmiRangeText();
+    QTest::newRow("a height typed as .5")
+        << QJsonValue(QStringLiteral(".5")) << QJsonValue(QStringLiteral("70")) << -1.0 << adultBmiRangeText();
     QTest::newRow("no weight") << QJsonValue(160) << QJsonValue() << -1.0 << QString();
 }
 
@@ -702,6 +711,17 @@ void BmiReadingTest::oneBmiDecisionOnEveryOutput()
     QCOMPARE(conciseBmi, joined(QStringLiteral("Not calculated from this intake. ") + reason));
     QCOMPARE(extendedBmi,
              QStringLiteral("NOT CALCULATED ") + joined(reason) + QStringLiteral(" Screening index; not diagnosis."));
+    // A record saved while the document still asked for a height and weight
+    // that were given prints the same reason.
+    QJsonObject asking = document;
+    asking.insert(QStringLiteral("bmi_profile"), buildBmiSection(false, 0));
+    QCOMPARE(summarySection(composeConsultationSummaryText(record, asking, false, QStringLiteral("en")),
+                            QStringLiteral("BMI CONTEXT")),
+             conciseBmi);
+    QCOMPARE(summarySection(composeConsultationSummaryText(record, asking, true, QStringLiteral("en")),
+                            QStringLiteral("BMI SCREENING")),
+             extendedBmi);
+    QCOMPARE(visibleText(reportPages(record, asking)), pages);
     // (The four-page report prints its dashes plain.)
     QVERIFY2(pages.contains(QStringLiteral("BMI: Not calculated from the available intake. ")
                             + QString(reason).replace(QChar(0x2013), QLatin1Char('-'))),
@@ -717,6 +737,8 @@ void BmiReadingTest::oneBmiDecisionOnEveryOutput()
         QVERIFY2(!translated.isEmpty() && translated != reason, qPrintable(language));
         for (bool form : {false, true}) {
             const QString slip = composeConsultationSummaryText(record, document, form, language);
+            // A record whose document still asks for both reads the same.
+            QCOMPARE(composeConsultationSummaryText(record, asking, form, language), slip);
             for (const QString &output : {plainSummaryText(slip).simplified(), visibleText(buildReceiptHtml(slip))}) {
                 QVERIFY2(output.contains(translated), qPrintable(output));
                 QVERIFY2(!output.contains(reason), qPrintable(output));
@@ -730,7 +752,78 @@ void BmiReadingTest::oneBmiDecisionOnEveryOutput()
         QVERIFY2(translatedPages.contains(QString(translated).replace(QChar(0x2013), QLatin1Char('-'))),
                  qPrintable(translatedPages));
         QVERIFY2(!translatedPages.contains(QString::fromUtf8(" kg/m²")), qPrintable(translatedPages));
+        QCOMPARE(visibleText(buildConsultationReportHtml(record, asking, QString(), QStringLiteral("Inter"),
+                                                         ReportPageLayout::Normal, language)
+                                 .join(QLatin1Char('\n'))),
+                 translatedPages);
     }
+}
+
+void BmiReadingTest::measuresStoredAsNumbersReadAsTyped_data()
+{
+    QTest::addColumn<QString>("age");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("weight");
+    QTest::newRow("44, 170 cm and 72.25 kg, a BMI of 25.0") << "44"
+                                                            << "170"
+                                                            << "72.25";
+    QTest::newRow("250.1 cm, no BMI") << "44"
+                                      << "250.1"
+                                      << "80";
+    QTest::newRow("age 19, no BMI") << "19"
+                                    << "170"
+                                    << "65";
+}
+
+// An import may store the age, height and weight as JSON numbers: every
+// output reads them as the client who typed the same figures as text, the
+// values beside the BMI made from them included.
+void BmiReadingTest::measuresStoredAsNumbersReadAsTyped()
+{
+    QFETCH(QString, age);
+    QFETCH(QString, height);
+    QFETCH(QString, weight);
+    const auto outputsOf = [](const QJsonValue &ageValue, const QJsonValue &heightValue,
+                              const QJsonValue &weightValue) {
+        const QJsonObject intake{{QStringLiteral("name"), QStringLiteral("Ramon Dizon")},
+                                 {QStringLiteral("age"), ageValue},
+                                 {QStringLiteral("gender"), QStringLiteral("Male")},
+                                 {QStringLiteral("height"), heightValue},
+                                 {QStringLiteral("weight"), weightValue},
+                                 {QStringLiteral("concerns"), QStringLiteral("Low energy after lunch")},
+                                 {QStringLiteral("wellness_goals"), QStringLiteral("Walk every morning")}};
+        IntakeEngineResult engine = buildIntakeWellnessReport(intake);
+        // The one member that tells when the document was made.
+        engine.document.insert(QStringLiteral("generated_at"), QStringLiteral("2026-03-02T09:15:00Z"));
+        QJsonObject record = reportfixtures::completedScan(QJsonArray(), true, intake);
+        record.insert(QStringLiteral("wellness_consultation"), engine.document);
+        record.insert(QStringLiteral("intake_assessment_47"), buildIntakeAssessment(intake));
+        QStringList outputs{
+            engine.message, bmiContextOf(engine.document),
+            QString::fromUtf8(QJsonDocument(engine.document.value(QStringLiteral("bmi_profile")).toObject()).toJson())};
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("tl")}) {
+            for (bool extended : {false, true}) {
+                const QString slip = composeConsultationSummaryText(record, engine.document, extended, language);
+                outputs << slip << visibleText(buildReceiptHtml(slip));
+            }
+            outputs << visibleText(buildConsultationReportHtml(record, engine.document, QString(),
+                                                               QStringLiteral("Inter"), ReportPageLayout::Normal,
+                                                               language)
+                                       .join(QLatin1Char('\n')));
+        }
+        const QString bodyReport = buildConsultationSummaryText(record);
+        outputs << bodyReport << visibleText(buildReceiptHtml(bodyReport))
+                << visibleText(buildReportDocumentHtml(record, buildBodyReportModel(record), -1));
+        return outputs;
+    };
+    const QStringList typed = outputsOf(age, height, weight);
+    const QStringList stored = outputsOf(age.toDouble(), height.toDouble(), weight.toDouble());
+    QCOMPARE(stored.size(), typed.size());
+    for (int i = 0; i < typed.size(); ++i)
+        QCOMPARE(stored.at(i), typed.at(i));
+    // The slips show the age as recorded.
+    QVERIFY2(plainSummaryText(stored.at(3)).contains(QStringLiteral("Age / sex: ") + age + QStringLiteral(" / Male")),
+             qPrintable(stored.at(3)));
 }
 
 VORNEXA_TEST_MAIN_CORE(BmiReadingTest)
