@@ -13,6 +13,31 @@ function(vornexa_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
+# How the registered test <name> runs: its time-out in seconds (120 when
+# empty), the same bound for each of its test functions, and its
+# environment: the offscreen platform unless display is true, the virtual
+# screen's size and the scale when given.
+function(_vornexa_set_test_run name display timeout screen scale)
+  if(NOT timeout)
+    set(timeout 120)
+  endif()
+  # QtTest stops a single test function after five minutes of its own; on a
+  # machine busy with other work one heavy function may need longer, and the
+  # program's own time-out is the bound that counts.
+  math(EXPR function_timeout_ms "${timeout} * 1000")
+  set(env "QT_LOGGING_RULES=*.debug=false" "QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}")
+  if(NOT display)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  if(screen)
+    list(APPEND env "VORNEXA_TEST_SCREEN=${screen}")
+  endif()
+  if(scale)
+    list(APPEND env "QT_SCALE_FACTOR=${scale}")
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${env}")
+endfunction()
+
 # vornexa_add_test(<name> SOURCES ... LIBS ... [DISPLAY [SCREEN WxHxD] [SCALE factor]]
 #                  [TIMEOUT seconds] [LABELS ...])
 # A QtTest executable registered with ctest. Tests run on the offscreen
@@ -36,24 +61,7 @@ function(vornexa_add_test name)
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
-  endif()
-  # QtTest stops a single test function after five minutes of its own; on a
-  # machine busy with other work one heavy function may need longer, and the
-  # program's own time-out above is the bound that counts.
-  math(EXPR function_timeout_ms "${ARG_TIMEOUT} * 1000")
-  set(env "QT_LOGGING_RULES=*.debug=false" "QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}")
-  if(NOT ARG_DISPLAY)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
-  endif()
-  if(ARG_SCREEN)
-    list(APPEND env "VORNEXA_TEST_SCREEN=${ARG_SCREEN}")
-  endif()
-  if(ARG_SCALE)
-    list(APPEND env "QT_SCALE_FACTOR=${ARG_SCALE}")
-  endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
+  _vornexa_set_test_run("${name}" "${ARG_DISPLAY}" "${ARG_TIMEOUT}" "${ARG_SCREEN}" "${ARG_SCALE}")
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
@@ -69,18 +77,7 @@ function(vornexa_add_test_on_screen test name)
   cmake_parse_arguments(ARG "" "TIMEOUT;SCREEN;SCALE" "ARGS" ${ARGN})
   add_test(NAME ${name}
     COMMAND bash "${CMAKE_SOURCE_DIR}/tests/support/run-on-own-display.sh" $<TARGET_FILE:${test}> ${ARG_ARGS})
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
-  endif()
-  math(EXPR function_timeout_ms "${ARG_TIMEOUT} * 1000")
-  set(env "QT_LOGGING_RULES=*.debug=false" "QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}")
-  if(ARG_SCREEN)
-    list(APPEND env "VORNEXA_TEST_SCREEN=${ARG_SCREEN}")
-  endif()
-  if(ARG_SCALE)
-    list(APPEND env "QT_SCALE_FACTOR=${ARG_SCALE}")
-  endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
+  _vornexa_set_test_run("${name}" TRUE "${ARG_TIMEOUT}" "${ARG_SCREEN}" "${ARG_SCALE}")
 endfunction()
 
 # vornexa_add_bench(<name> SOURCES ... LIBS ...): a benchmark program in

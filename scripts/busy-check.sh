@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Runs the whole suite (scripts/test.sh) several times in a row while every
-# core is kept busy by other work, as on a clinic machine doing updates or a
-# CI runner shared with other builds. Stops at the first failing round.
+# core is kept busy by other work (stress-ng), as on a clinic machine doing
+# updates or a CI runner shared with other builds. Stops at the first
+# failing round.
 #
 #   scripts/busy-check.sh [--rounds N] [--workers N] [ctest arguments...]
 #
 # --rounds N   how many runs in a row (default 3)
 # --workers N  busy processes beside the suite (default twice the cores)
+# -h, --help   prints this text and does nothing else
+#
+# Exit status: 0 every round passed (and 0 for --help), 1 a round failed; a
+# failed install ends the script with that step's status.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/common.sh
@@ -17,7 +22,7 @@ while [[ $# -gt 0 ]]; do
     case "$1" in
         --rounds) rounds=$2; shift 2 ;;
         --workers) workers=$2; shift 2 ;;
-        -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+        -h|--help) print_help "$0"; exit 0 ;;
         *) break ;;
     esac
 done

@@ -1,6 +1,14 @@
 #!/usr/bin/env bash
-# Shared by run.sh and test.sh: installs what is missing, then builds.
-# Source it; it defines install_packages and build_tree.
+# Shared by the scripts here: installs what is missing, builds, and prints a
+# script's help. Source it; it defines install_packages, build_tree and
+# print_help. Run by itself (with --help or anything else) it only prints
+# this text.
+#
+#   source scripts/common.sh
+#
+# VORNEXA_BUILD  the build tree (default: build in the checkout)
+#
+# Exit status: 0 when run by itself.
 set -euo pipefail
 
 VORNEXA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -36,3 +44,17 @@ build_tree() {
     fi
     cmake --build "$VORNEXA_BUILD" --parallel "$jobs"
 }
+
+# print_help SCRIPT: prints the comment block at the top of SCRIPT (after its
+# first line, up to the first line that is no comment) without the comment
+# marks: what it does, its arguments and its
+# exit statuses.
+print_help() {
+    awk 'NR == 1 { next } /^#/ { sub(/^# ?/, ""); print; next } { exit }' "$1"
+}
+
+# Run rather than sourced: it only explains itself.
+if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+    print_help "$0"
+    exit 0
+fi

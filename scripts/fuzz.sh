@@ -14,13 +14,24 @@
 #              any length up to it from the first run on (-len_control=0):
 #              libFuzzer's own slow growth keeps a short run under a few
 #              hundred bytes, below the sizes the parsers meet in use.
+# --build DIR  the build tree (default: VORNEXA_BUILD, else build in the
+#              checkout); without --runs it is configured with
+#              -DVORNEXA_FUZZ=ON and the targets are built first.
+# -h, --help   prints this text and the targets, and does nothing else
+#
 # Targets: every tests/fuzz/targets/fuzz_<target>.cpp (default: all; the
 # list is printed below by --help). A crash is minimised with the target's
 # -minimize_crash=1, checked in under tests/fuzz/corpus/<target>/ as a
 # regression case, and fixed.
+#
+# Exit status: 0 no target failed (and 0 for --help), 1 a target found a
+# crash, a leak or a time-out, 2 a target is not built (clang missing, or a
+# name that is no target); a failed configure or build ends the script with
+# that step's status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
+source scripts/common.sh
 
 seconds=60
 runs=
@@ -39,8 +50,8 @@ while [[ $# -gt 0 ]]; do
     --max-len) max_len=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     -h|--help)
-      sed -n '2,20p' "$0"
-      echo "# Targets here: ${all_targets[*]}"
+      print_help "$0"
+      echo "Targets here: ${all_targets[*]}"
       exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac

@@ -1,10 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the workstation.
-# Extra arguments go to the program (scripts/run.sh --self-check).
-# Without a desktop the workstation runs on a virtual display that is served
-# by VNC on 127.0.0.1 only.
+# Installs the Debian packages that are missing, builds, and starts the
+# workstation full screen. Without a desktop the workstation runs on a
+# virtual display that is served by VNC on 127.0.0.1 only; Ctrl-C stops it.
+#
+#   scripts/run.sh [program arguments...]
+#   scripts/run.sh --help
+#
+# Arguments go to the program (scripts/run.sh --self-check runs the
+# installation self-check; build/bin/vornexa --help lists them). --help as
+# the first argument prints this text and does nothing else.
+# VORNEXA_BUILD names the build tree (default: build in the checkout);
+# VORNEXA_DISPLAY_NUMBER, VORNEXA_VNC_PORT and VORNEXA_SCREEN (WxH) set the
+# virtual display's first number (77), port (5900) and size (1920x1080).
+#
+# Exit status: the program's (see its --help); a failed install or build
+# ends the script with that step's status; 0 for --help.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+if [ "${1:-}" = "--help" ]; then
+    print_help "$0"
+    exit 0
+fi
 
 install_packages
 build_tree

@@ -2,7 +2,19 @@
 # Shared by test-session.sh and the benchmarks that drive the workstation on
 # a display: an unlocked keyring daemon and a virtual X display, both ended
 # when the calling script exits. Source it inside a private D-Bus session,
-# then call start_test_keyring and start_virtual_display.
+# then call start_test_keyring and start_virtual_display. Run by itself
+# (with --help or anything else) it only prints this text.
+#
+#   source scripts/test-environment.sh
+#
+# Exit status: 0 when run by itself.
+
+# Run rather than sourced: it only explains itself.
+if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+    source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+    print_help "$0"
+    exit 0
+fi
 
 test_environment_keyring_home=""
 test_environment_xvfb_pid=""

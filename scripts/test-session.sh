@@ -1,8 +1,23 @@
 #!/usr/bin/env bash
 # Runs inside a private D-Bus session (see test.sh): starts an unlocked
-# keyring daemon and a virtual X display, then runs ctest.
+# keyring daemon and a virtual X display, then runs ctest in the build tree.
+# Builds and installs nothing.
+#
+#   dbus-run-session -- bash scripts/test-session.sh [ctest arguments...]
+#   scripts/test-session.sh --help
+#
+# Arguments go to ctest; --help as the first prints this text and does
+# nothing else. VORNEXA_BUILD names the build tree (default: build in the
+# checkout).
+#
+# Exit status: ctest's (0 every test passed); 0 for --help.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+if [ "${1:-}" = "--help" ]; then
+    print_help "$0"
+    exit 0
+fi
 source "$(dirname "${BASH_SOURCE[0]}")/test-environment.sh"
 
 start_test_keyring vornexa-test

@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite.
-# Warnings fail the build, as in CI. With --sanitize first, the suite is
-# built and run with AddressSanitizer and UndefinedBehaviorSanitizer in a
-# build tree of its own (build-sanitize). Other arguments go to ctest.
+# Installs the Debian packages that are missing, builds (warnings fail the
+# build, as in CI; the fuzz targets too) and runs the whole test suite in a
+# private D-Bus session with a keyring and a virtual display of its own.
+#
+#   scripts/test.sh [--sanitize] [ctest arguments...]
+#   scripts/test.sh --help
+#
+# --sanitize  first: the suite is built and run with AddressSanitizer and
+#             UndefinedBehaviorSanitizer in a build tree of its own
+#             (build-sanitize, or VORNEXA_SANITIZE_BUILD)
+# --help      first: prints this text and does nothing else
+# Other arguments go to ctest (-R tst_name runs the tests it names).
+# VORNEXA_BUILD names the build tree (default: build in the checkout).
+#
+# Exit status: 0 every test passed (and 0 for --help), ctest's status when a
+# test failed, a failed install or build ends the script with that step's
+# status.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+if [ "${1:-}" = "--help" ]; then
+    print_help "$0"
+    exit 0
+fi
 
 sanitize=OFF
 if [ "${1:-}" = "--sanitize" ]; then

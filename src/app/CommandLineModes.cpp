@@ -42,6 +42,48 @@ bool rawArgumentIs(int argc, char **argv, const QStringList &words)
 
 } // namespace
 
+bool wantsHelp(int argc, char **argv)
+{
+    return rawArgumentIs(argc, argv, {app::helpOption});
+}
+
+int runHelpMode()
+{
+    printLine(QString::fromUtf8(
+        "Usage: vornexa [--self-check [--output <file>] | --usb-devices | --vorn-devices | --vorn-probe | --help]\n"
+        "\n"
+        "The VORNEXA wellness consultation workstation. Without arguments it opens\n"
+        "full screen: the client intake, the timed session with the VORN sensor, the\n"
+        "consultation document, its printouts and its exports. One workstation runs\n"
+        "at a time on a data folder.\n"
+        "\n"
+        "Arguments (each is found after other arguments too; none needs a display,\n"
+        "and none takes the lock or reads or writes the data folder):\n"
+        "  --self-check      checks the installation and prints the report as JSON\n"
+        "  --output <file>   with --self-check: writes the report to the file as well\n"
+        "                    (a relative name is taken in the program's folder)\n"
+        "  --usb-devices     prints \"<name> <instance id>\" for every present USB device\n"
+        "  --vorn-devices    the same as --usb-devices\n"
+        "  --vorn-probe      watches the VORN sensor's connection for 5 s and prints it\n"
+        "  --help            prints this text and does nothing else\n"
+        "\n"
+        "Environment:\n"
+        "  HALCYRENTIX_DATA_ROOT  the data folder: the client data, the lock and the\n"
+        "                         knowledge base (default\n"
+        "                         ~/.local/share/Halcyrentix/Halcyrentix/data)\n"
+        "\n"
+        "Exit status:\n"
+        "  the workstation   0 closed, 1 a start-up failure, 2 another workstation runs\n"
+        "                    on the data folder, 4 the data folder cannot be made, made\n"
+        "                    private or locked\n"
+        "  --self-check      0 every check passed, 1 a check failed, 2 the report file\n"
+        "                    was not written\n"
+        "  --usb-devices     0 a device was listed, 2 no device is present\n"
+        "  --vorn-probe      0 the sensor is connected, 3 it is not\n"
+        "  --help            0\n"));
+    return app::exitOk;
+}
+
 bool wantsSelfCheck(int argc, char **argv)
 {
     return rawArgumentIs(argc, argv, {app::selfCheckOption});

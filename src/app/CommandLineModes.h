@@ -11,6 +11,13 @@
 // command-line mode words, so the process needs no display.
 bool wantsHeadlessMode(int argc, char **argv);
 
+// True when a raw argument (after the program path) is exactly "--help".
+bool wantsHelp(int argc, char **argv);
+
+// Prints what the program does, its arguments and its exit statuses, and
+// returns 0. Needs no application object.
+int runHelpMode();
+
 // True when a raw argument (after the program path) is exactly "--self-check".
 bool wantsSelfCheck(int argc, char **argv);
 

@@ -217,6 +217,9 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
 
 int runVornexa(int argc, char **argv)
 {
+    // Before anything else: the help only prints.
+    if (wantsHelp(argc, argv))
+        return runHelpMode();
     QElapsedTimer sinceEntry;
     sinceEntry.start();
     // Before any client data or secret is read: a crash leaves no core file.

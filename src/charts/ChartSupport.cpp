@@ -3,6 +3,9 @@
 #include "charts/ChartConstants.h"
 #include "platform/TextCharacters.h"
 
+#include <QFontMetricsF>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +19,20 @@ QFont chartFont(double pointSize, int weight, double spacing)
     if (spacing > 0.0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     return font;
+}
+
+QFont sizedFont(const QFont &base, double pointSize, bool demiBold)
+{
+    QFont font(base);
+    font.setPointSizeF(pointSize);
+    if (demiBold)
+        font.setWeight(63);
+    return font;
+}
+
+QString fittedText(const QFont &font, const QString &text, Qt::TextElideMode mode, double width)
+{
+    return QFontMetricsF(font).elidedText(text, mode, std::max(0.0, width));
 }
 
 int jsonInt(const QJsonValue &value, int fallback)

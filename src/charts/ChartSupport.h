@@ -1,7 +1,7 @@
 #pragma once
 
-// Small helpers shared by the result charts: their "Inter" fonts, the part
-// of a text they lay out and a
+// Small helpers shared by the charts: their fonts, the part of a text they
+// lay out, a text shortened to its room and a
 // lenient reading of numbers from a consultation document that may come from
 // an older build or a hand-edited file.
 
@@ -10,6 +10,14 @@
 #include <QString>
 
 namespace vornexa::charts {
+
+// base at pointSize, demi-bold when asked.
+QFont sizedFont(const QFont &base, double pointSize, bool demiBold);
+
+// The text as it fits into width pixels in font: unchanged when it fits,
+// else shortened with an ellipsis where mode says, so that neighbouring
+// texts never run into each other on a narrow panel.
+QString fittedText(const QFont &font, const QString &text, Qt::TextElideMode mode, double width);
 
 // "Inter" at a point size and weight, with an absolute letter spacing when
 // spacing is above 0. The toolkit substitutes a family when Inter is missing.

@@ -71,6 +71,27 @@ QBrush verticalGradient(const QRectF &box, const QColor &top, const QColor &bott
     return QBrush(gradient);
 }
 
+void drawCurveArea(QPainter &painter, const CurvePoints &points, const QRectF &box, const QBrush &fill,
+                   const QPen &glowPen, const QPen &linePen, bool whole)
+{
+    const QPainterPath curve = smoothCurve(points);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    if (whole) {
+        painter.drawPath(areaUnderCurve(curve, box));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(glowPen);
+        painter.drawPath(curve);
+        painter.setPen(linePen);
+        painter.drawPath(curve);
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawPath(areaUnderCurve(curve, box));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    strokeCurveInPieces(painter, points, glowPen, linePen);
+}
+
 void strokeCurveInPieces(QPainter &painter, const CurvePoints &points, const QPen &glowPen, const QPen &linePen,
                          double pieceWidth)
 {

@@ -31,6 +31,16 @@ QPainterPath areaUnderCurve(const QPainterPath &curve, const QRectF &box);
 // The fill of such an area: top at box's upper edge, bottom at its lower one.
 QBrush verticalGradient(const QRectF &box, const QColor &top, const QColor &bottom);
 
+// Fills the area between the curve through points and box's bottom edge
+// with fill, then strokes the curve with glowPen and then with linePen.
+// Whole: each at once, with smoothed edges, as a picture drawn from scratch.
+// Otherwise the same to the eye, much faster: the area's upper edge is not
+// smoothed (it lies under the opaque line drawn next, so smoothing could not
+// show, yet would cost several times the fill) and the curve is stroked in
+// pieces (strokeCurveInPieces); the painter is left antialiased.
+void drawCurveArea(QPainter &painter, const CurvePoints &points, const QRectF &box, const QBrush &fill,
+                   const QPen &glowPen, const QPen &linePen, bool whole);
+
 // Strokes the curve through points with glowPen and then with linePen, as
 // two whole strokes with these pens would draw it, much faster: each pen
 // draws the curve in pieces about pieceWidth px wide. The painter's

@@ -302,31 +302,16 @@ void VornActivityChart::paintEvent(QPaintEvent *event)
         points.append(QPointF(plot.left() + plot.width() * i / std::max(n - 1, 1),
                               plot.bottom() - 2 - (plot.height() - 4) * m_samples.at(i)));
     if (n > 0) {
-        const QPainterPath curve = smoothCurve(points);
-        const QPainterPath area = areaUnderCurve(curve, plot);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(verticalGradient(plot, QColor::fromRgba(colors::activity::kSeriesFillTop),
-                                          QColor::fromRgba(colors::activity::kSeriesFillBottom)));
         const QPen glowPen(QColor::fromRgba(colors::activity::kSeriesGlow), 5.0, Qt::SolidLine, Qt::RoundCap,
                            Qt::RoundJoin);
         const QPen linePen(QColor(m_linked ? colors::activity::kSeries : colors::activity::kSeriesIdle), 1.5,
                            Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        if (m_layerCaching) {
-            // The area's upper edge lies under the opaque line drawn next,
-            // so smoothing it could not show, yet would cost several times
-            // the fill; the curve is stroked in short pieces.
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.drawPath(area);
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            strokeCurveInPieces(painter, points, glowPen, linePen);
-        } else {
-            painter.drawPath(area);
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(glowPen);
-            painter.drawPath(curve);
-            painter.setPen(linePen);
-            painter.drawPath(curve);
-        }
+        // Drawn from scratch: the whole curve at once, as the faster way
+        // must look.
+        drawCurveArea(painter, points, plot,
+                      verticalGradient(plot, QColor::fromRgba(colors::activity::kSeriesFillTop),
+                                       QColor::fromRgba(colors::activity::kSeriesFillBottom)),
+                      glowPen, linePen, !m_layerCaching);
 
         const int outline = flashAlpha(m_flash, 180);
         const int fill = flashAlpha(m_flash, 210);

@@ -2,9 +2,11 @@
 
 #include "charts/ChartColors.h"
 #include "charts/ChartConstants.h"
+#include "charts/ChartSupport.h"
 #include "charts/PanelSprite.h"
 #include "charts/ScanBackdrop.h"
 #include "charts/ScannerSoftLayers.h"
+#include "charts/ScannerWelcomeCard.h"
 #include "charts/SmoothCurve.h"
 
 #include <QBuffer>
@@ -106,15 +108,6 @@ double basePointSize(const QFont &font)
     return font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
 }
 
-QFont sizedFont(const QFont &base, double pointSize, bool demiBold)
-{
-    QFont font(base);
-    font.setPointSizeF(pointSize);
-    if (demiBold)
-        font.setWeight(63);
-    return font;
-}
-
 // The activity band's caption font.
 QFont bandFontFor(const QFont &base)
 {
@@ -156,14 +149,6 @@ QRect visibleBounds(const QPixmap &pixmap)
 // smaller ones fewer empty pixels.
 constexpr int kRingTile = 32;
 constexpr int kLineTile = 4;
-
-// The text as it fits into width pixels in the painter's font: unchanged
-// when it fits, else shortened with an ellipsis, so that neighbouring texts
-// never run into each other on a narrow panel.
-QString fitted(const QPainter &painter, const QString &text, Qt::TextElideMode mode, double width)
-{
-    return QFontMetricsF(painter.font()).elidedText(text, mode, std::max(0.0, width));
-}
 
 constexpr int kOrbitCount = 3;
 // The orb's radius without a pulse, in units.
@@ -213,32 +198,6 @@ CurvePoints bandCurvePoints(const QVector<double> &levels, const QRectF &band)
         points.append(QPointF(x, y));
     }
     return points;
-}
-
-// The welcome card's headline box: low in the card, as high as its text.
-QRectF welcomeTitleBox(const QRectF &card)
-{
-    const double top = card.bottom() - std::max(std::min(0.3 * card.height(), 136.0), 108.0);
-    return QRectF(card.left() + 24, top, card.width() - 48, 34);
-}
-
-// The opacity of the card's shade at a fraction of its height, as its
-// gradient paints it.
-double welcomeShadeOpacityAt(double fraction)
-{
-    const std::pair<double, QRgb> stops[] = {{0.0, scanner::welcome::kShadeTop},
-                                             {0.18, scanner::welcome::kShadeUpper},
-                                             {0.48, scanner::welcome::kShadeMiddle},
-                                             {0.7, scanner::welcome::kShadeLower},
-                                             {1.0, scanner::welcome::kShadeBottom}};
-    const double at = std::clamp(fraction, 0.0, 1.0);
-    for (std::size_t i = 1; i < std::size(stops); ++i) {
-        if (at <= stops[i].first) {
-            const double t = (at - stops[i - 1].first) / (stops[i].first - stops[i - 1].first);
-            return (qAlpha(stops[i - 1].second) * (1 - t) + qAlpha(stops[i].second) * t) / 255.0;
-        }
-    }
-    return qAlpha(stops[std::size(stops) - 1].second) / 255.0;
 }
 
 } // namespace
@@ -303,7 +262,7 @@ void VornFrequencyBars::initialise(const QString &imageFolder)
 
     // The welcome card is the first thing painted; the body-system pictures
     // wait until they are needed (see ensureCatalogue).
-    m_welcomePicture = pictureFile(m_imageFolder + QLatin1String(kWelcomeImageFile));
+    m_welcomeCard.setPicture(pictureFile(m_imageFolder + QLatin1String(kWelcomeImageFile)));
 }
 
 void VornFrequencyBars::ensureCatalogue() const
@@ -525,7 +484,7 @@ void VornFrequencyBars::tickFrequencyBars()
 
 QRectF VornFrequencyBars::welcomeHeadlineBox() const
 {
-    return welcomeTitleBox(layout().card);
+    return ScannerWelcomeCard::headlineBox(layout().card);
 }
 
 VornFrequencyBars::Layout VornFrequencyBars::layout() const
@@ -834,129 +793,14 @@ void VornFrequencyBars::paintSceneOverlay(QPainter &painter, const Layout &g, bo
     painter.setPen(ink(scanner::stage::kCaption));
     const QRectF footer = g.inner.adjusted(14, 0, -14, -9);
     painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom,
-                     fitted(painter, QStringLiteral("LIVE DEVICE ACTIVITY \u00B7 VISUAL FEEDBACK ONLY"), Qt::ElideRight,
-                            footer.width()));
+                     fittedText(painter.font(), QStringLiteral("LIVE DEVICE ACTIVITY \u00B7 VISUAL FEEDBACK ONLY"),
+                                Qt::ElideRight, footer.width()));
 }
 
 void VornFrequencyBars::paintWelcome(QPainter &painter, const Layout &g)
 {
     paintSceneBase(painter, g);
-
-    const QRectF card = g.card;
-    const QRectF inset = card.adjusted(1, 1, -1, -1);
-    painter.setPen(plainPen(ink(scanner::welcome::kOutline)));
-    painter.setBrush(ink(scanner::welcome::kSurface));
-    painter.drawRoundedRect(card, 18, 18);
-
-    const QSize cardSize = card.size().toSize();
-    if (!m_welcomePicture.isEmpty() && !cardSize.isEmpty()) {
-        if (m_welcomeCacheSize != cardSize || m_scaledWelcomeImage.isNull()) {
-            if (m_decodedWelcomeImage.isNull())
-                m_decodedWelcomeImage = decodedPicture(m_welcomePicture);
-            m_scaledWelcomeImage =
-                m_decodedWelcomeImage.scaled(cardSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            m_welcomeCacheSize = cardSize;
-        }
-        const QSize image = m_scaledWelcomeImage.size();
-        const QRect crop(std::max(0, (image.width() - cardSize.width()) / 2),
-                         std::max(0, (image.height() - cardSize.height()) / 2),
-                         std::min(cardSize.width(), image.width()), std::min(cardSize.height(), image.height()));
-        painter.save();
-        QPainterPath clip;
-        clip.addRoundedRect(inset, 17, 17);
-        painter.setClipPath(clip);
-        painter.setOpacity(0.94);
-        painter.drawPixmap(card, m_scaledWelcomeImage, QRectF(crop));
-        painter.restore();
-    }
-
-    QLinearGradient shade(card.topLeft(), card.bottomLeft());
-    shade.setColorAt(0.0, ink(scanner::welcome::kShadeTop));
-    shade.setColorAt(0.18, ink(scanner::welcome::kShadeUpper));
-    shade.setColorAt(0.48, ink(scanner::welcome::kShadeMiddle));
-    shade.setColorAt(0.7, ink(scanner::welcome::kShadeLower));
-    shade.setColorAt(1.0, ink(scanner::welcome::kShadeBottom));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shade);
-    painter.drawRoundedRect(inset, 17, 17);
-    // The two captions at the top sit on the photograph: a band of the same
-    // shade behind them keeps them readable over a bright picture.
-    QLinearGradient captionBand(card.topLeft(), card.topLeft() + QPointF(0, kWelcomeCaptionBandHeight));
-    captionBand.setColorAt(0.0, ink(scanner::welcome::kCaptionShadeTop));
-    captionBand.setColorAt(0.6, ink(scanner::welcome::kCaptionShadeMiddle));
-    captionBand.setColorAt(1.0, ink(scanner::welcome::kCaptionShadeEnd));
-    painter.setBrush(captionBand);
-    painter.drawRoundedRect(inset, 17, 17);
-
-    const double w = width();
-    const QFont base = font();
-
-    QFont caption = sizedFont(painter.font(), std::max(std::min(w / 88.0, 9.5), 7.5), true);
-    caption.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
-    painter.setFont(caption);
-    const QRectF captionBox = card.adjusted(22, 16, -22, 0);
-    painter.setPen(ink(scanner::welcome::kCaption));
-    const QString ready = QStringLiteral("\u25CF  OFFLINE READY");
-    const double readyWidth = QFontMetricsF(caption).horizontalAdvance(ready);
-    painter.drawText(captionBox, Qt::AlignLeft | Qt::AlignTop,
-                     fitted(painter, QStringLiteral("WELLNESS CONSULTATION WORKSPACE"), Qt::ElideRight,
-                            captionBox.width() - readyWidth - 12));
-    painter.setPen(ink(scanner::welcome::kAccentCaption));
-    painter.drawText(captionBox, Qt::AlignRight | Qt::AlignTop, ready);
-
-    // The headline and the description are light text low on the card;
-    // on a low card the shade there is still thin, so from just above the
-    // headline down the picture is shaded at least as deep as light text
-    // needs over the brightest photograph.
-    const QRectF titleBox = welcomeTitleBox(card);
-    const double have = welcomeShadeOpacityAt((titleBox.top() - card.top()) / std::max(card.height(), 1.0));
-    const double needed = qAlpha(scanner::welcome::kTextShade) / 255.0;
-    if (have < needed) {
-        const double extra = 1.0 - (1.0 - needed) / (1.0 - have);
-        QColor under = ink(scanner::welcome::kTextShade);
-        under.setAlphaF(extra);
-        QColor clear = under;
-        clear.setAlpha(0);
-        const double fadeTop = std::max(card.top(), titleBox.top() - kWelcomeTextShadeFade);
-        QLinearGradient deeper(QPointF(0, fadeTop), QPointF(0, titleBox.top()));
-        deeper.setColorAt(0.0, clear);
-        deeper.setColorAt(1.0, under);
-        painter.save();
-        QPainterPath clip;
-        clip.addRoundedRect(inset, 17, 17);
-        painter.setClipPath(clip);
-        painter.fillRect(QRectF(card.left(), fadeTop, card.width(), titleBox.top() - fadeTop), deeper);
-        painter.fillRect(QRectF(card.left(), titleBox.top(), card.width(), card.bottom() - titleBox.top()), under);
-        painter.restore();
-    }
-
-    QFont title = sizedFont(base, std::max(std::min(w / 34.0, 21.0), 14.0), true);
-    title.setLetterSpacing(QFont::PercentageSpacing, 98);
-    painter.setFont(title);
-    painter.setPen(ink(scanner::welcome::kTitle));
-    painter.drawText(
-        titleBox, Qt::AlignLeft | Qt::AlignTop,
-        fitted(painter, QStringLiteral("Welcome to your wellness consultation"), Qt::ElideRight, titleBox.width()));
-
-    const QFont description = sizedFont(base, std::max(std::min(w / 65.0, 12.0), 9.5), false);
-    if (card.height() >= kWelcomeDescriptionMinCardHeight) {
-        painter.setFont(description);
-        painter.setPen(ink(scanner::welcome::kText));
-        const QRectF box(card.left() + 34, titleBox.bottom() + 7, card.width() - 68,
-                         std::max(card.bottom() - titleBox.bottom() - 30, 44.0));
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                         QStringLiteral("A guided workspace for client intake, live device activity, wellness "
-                                        "education, and clear consultation reporting."));
-    }
-
-    QFont tagline = sizedFont(description, std::max(description.pointSizeF() - 1.5, 7.5), true);
-    tagline.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-    painter.setFont(tagline);
-    painter.setPen(ink(scanner::welcome::kMutedText));
-    const QRectF taglineBox = card.adjusted(24, 0, -24, -12);
-    painter.drawText(taglineBox, Qt::AlignRight | Qt::AlignBottom,
-                     fitted(painter, QStringLiteral("WELLNESS EDUCATION \u2022 VISUAL GUIDANCE \u2022 OFFLINE READY"),
-                            Qt::ElideLeft, taglineBox.width()));
+    m_welcomeCard.paint(painter, g.card, width(), font());
 }
 
 void VornFrequencyBars::paintLiveScene(QPainter &painter, const Layout &g)
@@ -1170,34 +1014,15 @@ void VornFrequencyBars::paintActivityBand(QPainter &painter, const Layout &g)
     const CurvePoints points = bandCurvePoints(m_levels, band);
     if (points.size() < 2)
         return;
-    const QPainterPath curve = smoothCurve(points);
-    const QPainterPath area = areaUnderCurve(curve, band);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(verticalGradient(band, ink(scanner::band::kSeriesFillTop), ink(scanner::band::kSeriesFillBottom)));
     const QPen glowPen(ink(scanner::band::kSeriesGlow), 7.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     const QPen linePen(ink(scanner::band::kSeries), 2.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    if (!m_layerCaching) {
-        // Drawn from scratch: the whole curve at once, as the faster way
-        // below must look.
-        painter.drawPath(area);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(glowPen);
-        painter.drawPath(curve);
-        painter.setPen(linePen);
-        painter.drawPath(curve);
-    } else {
-        // The area's upper edge lies under the opaque line drawn next, so
-        // smoothing that edge could not show; without it the fill is
-        // several times cheaper.
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.drawPath(area);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        if (m_softLayers.halfResolution())
-            // The glow lies in the half-resolution frame already.
-            strokeCurveInPieces(painter, points, QPen(Qt::NoPen), linePen);
-        else
-            strokeCurveInPieces(painter, points, glowPen, linePen);
-    }
+    // Drawn from scratch: the whole curve at once, as the faster way must
+    // look. The faster way leaves the glow out when it lies in the
+    // half-resolution frame already.
+    const bool whole = !m_layerCaching;
+    drawCurveArea(painter, points, band,
+                  verticalGradient(band, ink(scanner::band::kSeriesFillTop), ink(scanner::band::kSeriesFillBottom)),
+                  whole || !m_softLayers.halfResolution() ? glowPen : QPen(Qt::NoPen), linePen, whole);
 
     painter.setPen(plainPen(ink(scanner::band::kHighlightOutline)));
     painter.setBrush(ink(scanner::band::kHighlight));

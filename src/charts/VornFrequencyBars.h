@@ -9,6 +9,7 @@
 #include "charts/BodySystemVisual.h"
 #include "charts/PanelSprite.h"
 #include "charts/ScannerSoftLayers.h"
+#include "charts/ScannerWelcomeCard.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -89,7 +90,7 @@ public:
 
     // State, for the main window and for checks.
     QString imageFolder() const { return m_imageFolder; }
-    bool hasWelcomeImage() const { return !m_welcomePicture.isEmpty(); }
+    bool hasWelcomeImage() const { return m_welcomeCard.hasPicture(); }
     // Where the welcome card's headline is drawn at the present size.
     QRectF welcomeHeadlineBox() const;
     bool isAnimating() const { return m_timer.isActive(); }
@@ -189,18 +190,10 @@ private:
     qint64 m_scanStartMs = -1;
     QVector<BodySystemVisual> m_catalogue;
     QVector<QPixmap> m_scaledIcons;
-    // The welcome picture's file bytes, decoded only to scale it to a new
-    // card size.
-    QByteArray m_welcomePicture;
-    // The welcome picture decoded once: the card changes size whenever the
-    // result banner shows or hides (each completion and request), and only
-    // the scaling is repeated then, not the decoding of a large file.
-    QPixmap m_decodedWelcomeImage;
-    QPixmap m_scaledWelcomeImage;
+    ScannerWelcomeCard m_welcomeCard;
     QString m_imageFolder;
     QString m_anatomyProfile;
     QSize m_iconCacheSize;
-    QSize m_welcomeCacheSize;
     double m_phase = 0.0;
     double m_pulse = 0.0;
     double m_progress = 0.0;

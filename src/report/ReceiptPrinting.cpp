@@ -457,18 +457,3 @@ ReceiptJobResult printReceipt80(const QString &printerName, const QString &summa
 {
     return printReceipt(printerName, summaryText, kWidePaperMm);
 }
-
-QStringList availablePrinterNames()
-{
-    return availablePrinterNames(systemPrinterDirectory());
-}
-
-bool isAvailablePrinter(const QString &name)
-{
-    return isAvailablePrinter(systemPrinterDirectory(), name);
-}
-
-bool looksLikeReceiptPrinter(const QString &name)
-{
-    return looksLikeReceiptPrinter(systemPrinterDirectory(), name);
-}

@@ -67,8 +67,3 @@ PrintRun *printReceiptOnScreen(const QString &printerName, const QString &summar
                                const std::function<void(const ReceiptJobResult &)> &done);
 ReceiptJobResult printReceipt58(const QString &printerName, const QString &summaryText);
 ReceiptJobResult printReceipt80(const QString &printerName, const QString &summaryText);
-
-// The installed printers of the system print system (see PrinterDirectory.h).
-QStringList availablePrinterNames();
-bool isAvailablePrinter(const QString &name);
-bool looksLikeReceiptPrinter(const QString &name);

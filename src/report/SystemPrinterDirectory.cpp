@@ -2,8 +2,6 @@
 
 #include "report/PrintSystem.h"
 
-#include <QMutexLocker>
-
 PrinterListing SystemPrinterDirectory::listing() const
 {
     PrinterListing listing;
@@ -19,8 +17,6 @@ PrinterListing SystemPrinterDirectory::listing() const
     } else {
         listing.unreachable = error.isEmpty() ? QString::fromUtf8("The print system does not answer.") : error;
     }
-    QMutexLocker locker(&m_lock);
-    m_unreachable = listing.unreachable;
     return listing;
 }
 
@@ -37,12 +33,6 @@ QString SystemPrinterDirectory::defaultPrinterName() const
 bool SystemPrinterDirectory::findPrinter(const QString &name, PrinterDetails *details) const
 {
     return !name.isEmpty() && listing().findPrinter(name, details);
-}
-
-QString SystemPrinterDirectory::unreachableReason() const
-{
-    QMutexLocker locker(&m_lock);
-    return m_unreachable;
 }
 
 const PrinterDirectory &systemPrinterDirectory()

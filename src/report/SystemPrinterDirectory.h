@@ -2,8 +2,6 @@
 
 #include "report/PrinterDirectory.h"
 
-#include <QMutex>
-
 // The installed printers as the print system itself lists them (see
 // PrintSystem.h: on Linux the CUPS scheduler named by CUPS_SERVER, or the
 // system one), read with the program's own request, on a connection of its
@@ -18,13 +16,8 @@ public:
     QStringList printerNames() const override;
     QString defaultPrinterName() const override;
     bool findPrinter(const QString &name, PrinterDetails *details) const override;
-    QString unreachableReason() const override;
     PrinterListing listing() const override;
     bool readsPrintSystem() const override { return true; }
-
-private:
-    mutable QMutex m_lock;
-    mutable QString m_unreachable;
 };
 
 // The process-wide system directory.

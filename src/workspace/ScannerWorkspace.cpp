@@ -52,8 +52,8 @@ constexpr int LandmarkLimit = 469;
 
 // Children of the scanner panel that its compact style rules restyle.
 constexpr const char *CompactStyledChildren[] = {
-    "vornTitleLabel",    "vornWorkspaceTitle",  "vornCountdownLabel",   "vornControlDeck",
-    "vornNarrationCard", "vornStartScanButton", "vornShowResultButton", "vornSoundButton",
+    "vornWorkspaceTitle",  "vornCountdownLabel",   "vornControlDeck", "vornNarrationCard",
+    "vornStartScanButton", "vornShowResultButton", "vornSoundButton",
 };
 
 } // namespace

@@ -1,7 +1,8 @@
 // The command-line modes as real processes: the self-check against a
 // generated installation and single breakages of it, the report file, the
-// USB listing and the probe. None of them may need a display or create the
-// lock, the configuration or the data folder.
+// USB listing, the probe, and the help of the program, its tools and the
+// scripts. None of them may need a display or create the lock, the
+// configuration or the data folder.
 
 #include "InstallationFixture.h"
 #include "TestSupport.h"
@@ -64,11 +65,11 @@ struct ModeRun
 // Runs the program without a display, with a home and data root of its
 // own, and reports whether it created any workstation folder or lock.
 ModeRun runMode(const QString &program, const QStringList &arguments, const QString &workingDirectory = {},
-                int timeoutMs = 60000, const QString &shellPrefix = {})
+                int timeoutMs = 60000, const QString &shellPrefix = {}, const QStringList &extraEnvironment = {})
 {
     QTemporaryDir home;
     const QString dataRoot = home.filePath("data-root");
-    const QStringList environment = {
+    QStringList environment = {
         "QT_QPA_PLATFORM",
         "DISPLAY",
         "WAYLAND_DISPLAY",
@@ -78,6 +79,7 @@ ModeRun runMode(const QString &program, const QStringList &arguments, const QStr
         "XDG_CACHE_HOME=" + home.filePath(".cache"),
         "HALCYRENTIX_DATA_ROOT=" + dataRoot,
     };
+    environment += extraEnvironment;
     ModeRun run;
     if (shellPrefix.isEmpty()) {
         run.process = vornexa::test::runProcess(program, arguments, environment, timeoutMs, workingDirectory);
@@ -142,6 +144,8 @@ private Q_SLOTS:
     void usbListingWithoutDevices_data();
     void usbListingWithoutDevices();
     void probeWithoutSensor();
+    void helpOnlyExplainsTheCommand_data();
+    void helpOnlyExplainsTheCommand();
 };
 
 void TestCommandLineModes::completeInstallationPasses()
@@ -415,6 +419,74 @@ void TestCommandLineModes::probeWithoutSensor()
         QVERIFY2(line.startsWith("CONNECTED ") || line.startsWith("DISCONNECTED ") || line.startsWith("STATUS "),
                  line.constData());
     }
+}
+
+void TestCommandLineModes::helpOnlyExplainsTheCommand_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("usage"); // what the help must show of the arguments
+
+    const QString bin = QStringLiteral(VORNEXA_BIN_DIR "/");
+    const QString scripts = QStringLiteral(VORNEXA_SOURCE_DIR "/scripts/");
+    QTest::newRow("vornexa") << bin + "vornexa" << QStringList{"--help"} << "--self-check [--output <file>]";
+    QTest::newRow("vornexa-intake-report")
+        << bin + "vornexa-intake-report" << QStringList{"--help"} << "vornexa-intake-report <intake.json>";
+    QTest::newRow("vornexa-consultation-docs")
+        << bin + "vornexa-consultation-docs" << QStringList{"--help"}
+        << "vornexa-consultation-docs summary <record.json> <language> [--extended]";
+    QTest::newRow("vornexa-body-report") << bin + "vornexa-body-report" << QStringList{"--help"}
+                                         << "vornexa-body-report print-receipt <scan.json> <58|80> <printer>";
+    QTest::newRow("vornexa-chart-gallery") << bin + "vornexa-chart-gallery" << QStringList{"--help"}
+                                           << "vornexa-chart-gallery <document.json> <output folder>";
+    QTest::newRow("run.sh") << "/bin/bash" << QStringList{scripts + "run.sh", "--help"}
+                            << "scripts/run.sh [program arguments...]";
+    QTest::newRow("test.sh") << "/bin/bash" << QStringList{scripts + "test.sh", "--help"}
+                             << "scripts/test.sh [--sanitize] [ctest arguments...]";
+    QTest::newRow("test-session.sh") << "/bin/bash" << QStringList{scripts + "test-session.sh", "--help"}
+                                     << "bash scripts/test-session.sh [ctest arguments...]";
+    QTest::newRow("busy-check.sh") << "/bin/bash" << QStringList{scripts + "busy-check.sh", "--help"}
+                                   << "--rounds N   how many runs in a row";
+    QTest::newRow("fuzz.sh") << "/bin/bash" << QStringList{scripts + "fuzz.sh", "--help"}
+                             << "Targets here: aireviewreply";
+    QTest::newRow("common.sh") << "/bin/bash" << QStringList{scripts + "common.sh", "--help"}
+                               << "source scripts/common.sh";
+    QTest::newRow("test-environment.sh") << "/bin/bash" << QStringList{scripts + "test-environment.sh", "--help"}
+                                         << "source scripts/test-environment.sh";
+}
+
+void TestCommandLineModes::helpOnlyExplainsTheCommand()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, usage);
+
+    // Whatever would install, build, test or start a display only writes
+    // down that it was called.
+    QTemporaryDir standIns;
+    QVERIFY(standIns.isValid());
+    const QString calls = standIns.filePath("calls");
+    for (const char *command : {"apt-get", "dpkg-query", "sudo", "cmake", "ninja", "ctest", "stress-ng", "Xvfb",
+                                "x11vnc", "dbus-run-session", "gnome-keyring-daemon"}) {
+        const QString path = standIns.filePath(QString::fromLatin1(command));
+        QVERIFY(vornexa::test::writeBytes(path, "#!/bin/sh\necho \"$0 $*\" >> '" + calls.toUtf8() + "'\nexit 1\n"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QString build = standIns.filePath("build");
+
+    // No display either: a program that opened a window would fail.
+    const ModeRun run =
+        runMode(program, arguments, {}, 60000, {},
+                {"PATH=" + standIns.path() + ":" + qEnvironmentVariable("PATH"), "VORNEXA_BUILD=" + build});
+    QVERIFY(run.process.finished);
+    QCOMPARE(run.process.exitCode, 0);
+    QCOMPARE(run.process.standardError, QByteArray());
+    const QString help = QString::fromUtf8(run.process.standardOutput);
+    QVERIFY2(help.contains(usage), qPrintable(help));
+    QVERIFY2(help.contains("Exit status"), qPrintable(help));
+    QVERIFY(!run.touchedWorkstationFiles);
+    QVERIFY2(!QFileInfo::exists(calls), readBytes(calls).constData());
+    QVERIFY(!QFileInfo::exists(build));
 }
 
 VORNEXA_TEST_MAIN_GUI(TestCommandLineModes)

@@ -510,13 +510,16 @@ void ReportPrintSystemTest::printersAreListedWithThePrintSystemsStateAndKind()
                             "Ready\tReady / idle\treceipt\nReceipt58\tReady / idle\treceipt\n"
                             "Rejecting\tNot accepting jobs \u00b7 paper out\treceipt\n"
                             "Stopped\tStopped \u00b7 cover open\treceipt\n"));
-    // The same list in this process, sorted without case.
-    QCOMPARE(availablePrinterNames(),
+    // The same list in this process, sorted without case, as the windows
+    // read it: one reading of the system directory.
+    const PrinterListing listing = systemPrinterDirectory().listing();
+    QVERIFY2(listing.unreachable.isEmpty(), qPrintable(listing.unreachable));
+    QCOMPARE(availablePrinterNames(listing),
              (QStringList{QStringLiteral("CounterPrinter"), QStringLiteral("Office"), QStringLiteral("Ready"),
                           QStringLiteral("Receipt58"), QStringLiteral("Rejecting"), QStringLiteral("Stopped")}));
-    QVERIFY(isAvailablePrinter(QStringLiteral("  receipt58 ")));
-    QVERIFY(looksLikeReceiptPrinter(QStringLiteral("CounterPrinter")));
-    QVERIFY(!looksLikeReceiptPrinter(QStringLiteral("Office")));
+    QVERIFY(isAvailablePrinter(listing, QStringLiteral("  receipt58 ")));
+    QVERIFY(looksLikeReceiptPrinter(listing, QStringLiteral("CounterPrinter")));
+    QVERIFY(!looksLikeReceiptPrinter(listing, QStringLiteral("Office")));
 }
 
 void ReportPrintSystemTest::receiptsArriveAsPdfsAsWideAsThePaper()

@@ -1,15 +1,7 @@
-// Paints the charts of one consultation document into PNG pictures, so the
-// charts can be looked at and checked without the result workspace.
-//
-//   vornexa-chart-gallery <document.json> <output folder>
-//
-// The document is an IntakeWellnessReport, or the intake-report tool's output
-// ({"engine": {"document": ...}}). Every animation is run to its last frame.
-// Besides one PNG per chart it writes index.json: one entry per picture with
-// file, object_name, width, height, accessible_name, accessible_description.
-//
-// Exit codes: 0 written, 1 a file could not be written, 2 a bad argument or a
-// document that is not a JSON object.
+// vornexa-chart-gallery: paints the charts of one consultation document into
+// PNG pictures, so the charts can be looked at and checked without the result
+// workspace. What it does, its arguments and its exit statuses are in the
+// help text below (vornexa-chart-gallery --help).
 
 #include "charts/BmiRangeWidget.h"
 #include "charts/BodySystemProfileChart.h"
@@ -41,11 +33,31 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 using namespace vornexa::charts;
 
 namespace {
+
+constexpr char kGalleryUsage[] = "Usage: vornexa-chart-gallery <document.json> <output folder>";
+
+constexpr char kGalleryHelp[] =
+    "\n       vornexa-chart-gallery --help\n"
+    "\n"
+    "Paints every result chart, the case visuals, the scanner panel and the\n"
+    "activity strip of one consultation document into PNG pictures in the output\n"
+    "folder, each animation run to its last frame. The document is an IntakeWellnessReport, or the\n"
+    "output of vornexa-intake-report ({\"engine\": {\"document\": ...}}). Besides\n"
+    "one PNG per chart it writes index.json: one entry per picture with file,\n"
+    "object_name, width, height, accessible_name and accessible_description.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every picture and the index written\n"
+    "  1  the output folder or a file could not be written\n"
+    "  2  a bad argument, or a document that cannot be read or is not a JSON\n"
+    "     object\n";
 
 constexpr char kGalleryNotObject[] = "The document %1 is not a JSON object.";
 constexpr char kGalleryWriteFailed[] = "Cannot write %1: %2";
@@ -104,6 +116,12 @@ bool writePicture(const QString &path, const QImage &image, QString *error)
 
 int main(int argc, char **argv)
 {
+    // The help only prints.
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kGalleryUsage, stdout);
+        std::fputs(kGalleryHelp, stdout);
+        return 0;
+    }
     // Before any client data is read: a crash leaves no core file.
     keepOutOfCoreDumps();
     // What the tool writes (reports, the knowledge base, their folders) is
@@ -115,7 +133,7 @@ int main(int argc, char **argv)
 
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3 || args.at(1).isEmpty() || args.at(2).isEmpty()) {
-        err() << "Usage: vornexa-chart-gallery <document.json> <output folder>" << '\n';
+        err() << kGalleryUsage << '\n';
         return 2;
     }
     const QString documentPath = args.at(1);

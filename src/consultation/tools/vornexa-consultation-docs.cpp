@@ -1,24 +1,7 @@
-// vornexa-consultation-docs: the report text table, offline translation and
-// the health mind map PDF from the command line.
-//
-//   table                                       one line per row: row, English, Tagalog, Cebuano
-//   translate <language> <text> [--client f]     the translated text and a line feed
-//   translate-json <language> <doc> [--client f] the translated document as indented JSON
-//   mind-map-pdf <record.json> <out.pdf> <lang>  the mind map of a scan record's client and consultation
-//   summary <record.json> <language> [--extended] the 58 mm consultation summary text of a saved record
-//   pdf <record.json> <out.pdf|""> <language>     the four-page consultation PDF of a saved record
-//   intake-pdf <intake.json> <out.pdf|""> <lang>  the same for a bare client intake
-//
-// summary prints the text a reader reads, in the language asked for: the
-// receipt's lines without the marks and the language tag its writer put in
-// for the receipt; the document is the record's wellness_consultation. pdf and intake-pdf print the status message
-// on line 1 and the PDF path on line 2; an empty output path writes the
-// workstation's default file under the data root (HALCYRENTIX_DATA_ROOT
-// overrides it).
-//
-// The client file's strings are the protected terms (the client's own words).
-// Exit codes: 0 ok, 1 the action failed, 2 a bad argument or an unreadable
-// file.
+// vornexa-consultation-docs: the report text table, offline translation, the
+// health mind map PDF, the 58 mm summary and the four-page consultation PDF
+// from the command line. What each command does, its arguments and the exit
+// statuses are in the help text below (vornexa-consultation-docs --help).
 
 #include "consultation/ConsultationConstants.h"
 #include "consultation/ConsultationReportPdf.h"
@@ -41,6 +24,7 @@
 #include <QJsonParseError>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace C = ConsultationConstants;
@@ -55,7 +39,33 @@ constexpr char kToolUsage[] =
     "  vornexa-consultation-docs mind-map-pdf <record.json> <out.pdf> <language>\n"
     "  vornexa-consultation-docs summary <record.json> <language> [--extended]\n"
     "  vornexa-consultation-docs pdf <record.json> <out.pdf|\"\"> <language>\n"
-    "  vornexa-consultation-docs intake-pdf <intake.json> <out.pdf|\"\"> <language>";
+    "  vornexa-consultation-docs intake-pdf <intake.json> <out.pdf|\"\"> <language>\n"
+    "  vornexa-consultation-docs --help";
+
+// After the usage lines in the help.
+constexpr char kToolHelp[] = "\n\n"
+                             "  table           one line per row of the report text table: row, English,\n"
+                             "                  Tagalog, Cebuano, separated by tabs\n"
+                             "  translate       the text translated offline into the language (tl, cb or\n"
+                             "                  en) and a line feed\n"
+                             "  translate-json  the JSON document's texts translated, as indented JSON\n"
+                             "  mind-map-pdf    the health mind map PDF of a saved scan record's client and\n"
+                             "                  consultation\n"
+                             "  summary         the 58 mm consultation summary of a saved scan record as a\n"
+                             "                  reader reads it (--extended: the longer summary)\n"
+                             "  pdf             the four-page consultation PDF of a saved scan record\n"
+                             "  intake-pdf      the same for a bare client intake\n"
+                             "\n"
+                             "--client <client.json>: the client file's strings are the client's own words,\n"
+                             "which the translation leaves as typed. pdf and intake-pdf print the status\n"
+                             "message on line 1 and the PDF's path on line 2; an empty output path (\"\")\n"
+                             "writes the workstation's file in the data folder, which HALCYRENTIX_DATA_ROOT\n"
+                             "names (default ~/.local/share/Halcyrentix/Halcyrentix/data).\n"
+                             "\n"
+                             "Exit status:\n"
+                             "  0  done\n"
+                             "  1  the PDF could not be made or written\n"
+                             "  2  a bad argument, or a file that cannot be read or holds no JSON object\n";
 
 constexpr char kToolCannotRead[] = "Cannot read %1: %2";
 constexpr char kToolNotObject[] = "%1 does not hold a JSON object.";
@@ -236,6 +246,12 @@ int pdfCommand(const QStringList &arguments, bool intakeOnly)
 
 int main(int argc, char **argv)
 {
+    // The help only prints.
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kToolUsage, stdout);
+        std::fputs(kToolHelp, stdout);
+        return C::kToolExitOk;
+    }
     // Before any client data is read: a crash leaves no core file.
     keepOutOfCoreDumps();
     // What the tool writes (reports, the knowledge base, their folders) is

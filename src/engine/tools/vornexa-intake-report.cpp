@@ -1,11 +1,6 @@
-// vornexa-intake-report <intake.json>
-//
-// Runs the rule engine and the intake assessment on one client intake (a
-// JSON object) and prints {"engine": {...}, "assessment": {...}} as indented
-// JSON. Uses the knowledge base under the data root, as the workstation does
-// (HALCYRENTIX_DATA_ROOT overrides it).
-// Exit codes: 0 the engine built the document, 1 the engine refused or
-// failed, 2 a bad argument or an unreadable intake file.
+// vornexa-intake-report: the consultation document and the intake
+// assessment of one client intake. What it does, its argument and its exit
+// statuses are in its help text below (vornexa-intake-report --help).
 
 #include "engine/IntakeWellnessEngine.h"
 #include "knowledge/IntakeAssessment.h"
@@ -18,8 +13,24 @@
 #include <QJsonParseError>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
+
+constexpr char kHelp[] = "Usage: vornexa-intake-report <intake.json>\n"
+                         "       vornexa-intake-report --help\n"
+                         "\n"
+                         "Runs the rule engine and the intake assessment on one client intake (a JSON\n"
+                         "object) and prints {\"engine\": {...}, \"assessment\": {...}} as indented JSON.\n"
+                         "It uses the knowledge base in the data folder, as the workstation does:\n"
+                         "HALCYRENTIX_DATA_ROOT names the data folder (default\n"
+                         "~/.local/share/Halcyrentix/Halcyrentix/data).\n"
+                         "\n"
+                         "Exit status:\n"
+                         "  0  the engine built the document\n"
+                         "  1  the engine refused the intake or failed\n"
+                         "  2  a bad argument, or an intake file that cannot be read or holds no JSON\n"
+                         "     object\n";
 
 int fail(const QString &message)
 {
@@ -31,6 +42,11 @@ int fail(const QString &message)
 
 int main(int argc, char **argv)
 {
+    // The help only prints.
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
     // Before any client data is read: a crash leaves no core file.
     keepOutOfCoreDumps();
     // What the tool writes (reports, the knowledge base, their folders) is

@@ -1,18 +1,7 @@
-// vornexa-body-report summary <scan.json>
-// vornexa-body-report pdf <scan.json> <section> <out.pdf>
-// vornexa-body-report receipt <scan.json> <58|80> <out.pdf>
-// vornexa-body-report print-receipt <scan.json> <58|80> <printer>
-// vornexa-body-report print-a4 <scan.json> <section> <printer>
-// vornexa-body-report printers
-// vornexa-body-report help
-//
-// The body report of one scan result record (a JSON object), as the
-// workstation makes it: the receipt summary text, a section's A4 PDF
-// (-1 overview, 0 everything, 1..47 one topic), a receipt PDF, a printed
-// receipt or A4 section, and the installed printers (name, TAB, system state,
-// TAB, "receipt" or "system"; a print system that cannot be asked is a
-// failure that says why). Results are a message on line 1 and a detail
-// on line 2. The exit statuses are in the help text below.
+// vornexa-body-report: the body report of one scan result record, as the
+// workstation makes it, and the installed printers as it sees them. What
+// each command does, its arguments and the exit statuses are in the help
+// text below (vornexa-body-report --help).
 
 #include "knowledge/SummaryHeading.h"
 #include "platform/CoreDumps.h"
@@ -39,6 +28,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -48,9 +38,17 @@ constexpr char kUsage[] = "Usage: vornexa-body-report summary <scan.json>\n"
                           "       vornexa-body-report print-receipt <scan.json> <58|80> <printer>\n"
                           "       vornexa-body-report print-a4 <scan.json> <section> <printer>\n"
                           "       vornexa-body-report printers\n"
-                          "       vornexa-body-report help";
+                          "       vornexa-body-report help | --help";
 
 constexpr char kHelp[] = "\n\n"
+                         "The body report of one scan result record (a JSON object), as the\n"
+                         "workstation makes it: the receipt summary text as a reader reads it, a\n"
+                         "section's A4 PDF (<section>: -1 the overview, 0 everything, 1..47 one\n"
+                         "topic), a receipt PDF 58 or 80 mm wide, a printed receipt or A4 section,\n"
+                         "and the installed printers (name, TAB, the print system's state, TAB,\n"
+                         "\"receipt\" or \"system\"; a print system that cannot be asked is a\n"
+                         "failure that says why).\n"
+                         "\n"
                          "A print waits for the print system's last word on the job. Results are a\n"
                          "message on line 1 and a detail on line 2: on standard output when done,\n"
                          "on standard error otherwise, with a third line when the job's cancel is\n"
@@ -297,6 +295,11 @@ void quietMessages(QtMsgType, const QMessageLogContext &, const QString &)
 
 int main(int argc, char **argv)
 {
+    // The help only prints.
+    if (argc == 2 && (std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+        writeLine(stdout, QString::fromUtf8(kUsage) + QString::fromUtf8(kHelp));
+        return kExitDone;
+    }
     // Before any client data is read: a crash leaves no core file.
     keepOutOfCoreDumps();
     // What the tool writes (reports, the knowledge base, their folders) is
@@ -321,12 +324,6 @@ int main(int argc, char **argv)
 
     if (command == QLatin1String("printers"))
         return arguments.size() == 1 ? listPrinters() : badArguments(usage);
-    if (command == QLatin1String("help") || command == QLatin1String("--help")) {
-        if (arguments.size() != 1)
-            return badArguments(usage);
-        writeLine(stdout, usage + QString::fromUtf8(kHelp));
-        return kExitDone;
-    }
 
     const QHash<QString, int> argumentCounts{{QStringLiteral("summary"), 2},
                                              {QStringLiteral("pdf"), 4},
