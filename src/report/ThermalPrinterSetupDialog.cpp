@@ -244,7 +244,7 @@ void ThermalPrinterSetupDialog::printerStatusSummary()
     const QString preferred = m_printerBox->currentIndex() >= 0 && !selected.isEmpty() ? selected : m_configuredPrinter;
     // Nothing is picked, tested or saved from a list being read again.
     m_printerBox->setEnabled(false);
-    m_test->setEnabled(false);
+    setTestEnabled(false);
     m_save->setEnabled(false);
     readPrinterListing(m_read, m_printers, [this, preferred](const PrinterListing &listing) {
         m_listing = listing;
@@ -287,7 +287,7 @@ void ThermalPrinterSetupDialog::classifyPrinterStatus()
     const QString name = m_printerBox->currentData().toString();
     PrinterDetails details;
     const bool usable = !name.isEmpty() && m_listing.findPrinter(name, &details);
-    m_test->setEnabled(usable && !m_sending && !m_follower);
+    setTestEnabled(usable && !m_sending && !m_follower);
     m_save->setEnabled(usable);
     if (!usable) {
         m_model->setText(QString::fromUtf8(kNoValue));
@@ -334,14 +334,14 @@ void ThermalPrinterSetupDialog::printTestReceipt()
     setStatus(QString::fromUtf8("Sending test receipt\u2026"), kKindWorking);
     // The receipt is drawn and sent off the window's thread; the button is
     // off meanwhile so the receipt is not sent twice.
-    m_test->setEnabled(false);
+    setTestEnabled(false);
     auto *sending = new PrintSystemWait(this);
     m_sending = sending;
     connect(sending, &PrintSystemWait::waitingForPrintSystem, this, [this](bool waiting) {
         if (waiting)
             setStatus(QString::fromUtf8(kWaitingForPrintSystem), kKindWorking);
         m_test->setText(QString::fromUtf8(waiting ? kStopWaiting : kTestReceipt));
-        m_test->setEnabled(waiting);
+        setTestEnabled(waiting);
     });
     startReceiptPrint(sending, printer, receipt, kWidePaperMm, m_printers,
                       [this, sending](const ReceiptJobResult &submitted) {
@@ -364,13 +364,13 @@ void ThermalPrinterSetupDialog::followTestReceipt(const ReceiptJobResult &submit
     connect(follower, &PrintJobFollower::waitingForPrintSystem, this, [this](bool waiting) {
         setStatus(QString::fromUtf8(waiting ? kWaitingForPrintSystem : kPrinting), kKindWorking);
         m_test->setText(QString::fromUtf8(waiting ? kStopWaiting : kTestReceipt));
-        m_test->setEnabled(waiting);
+        setTestEnabled(waiting);
     });
     connect(follower, &PrintJobFollower::finished, this, [this, follower](const ReceiptJobResult &job) {
         follower->deleteLater();
         m_follower = nullptr;
         m_test->setText(QString::fromUtf8(kTestReceipt));
-        m_test->setEnabled(true);
+        setTestEnabled(true);
         if (job.ok)
             setStatus(job.detail == QString::fromUtf8(kReceiptConfirmOutput)
                           ? job.message
@@ -383,6 +383,17 @@ void ThermalPrinterSetupDialog::followTestReceipt(const ReceiptJobResult &submit
                       printJobStillWaiting(job) || printJobOutcomeUnknown(job) ? kKindWarning : kKindError);
     });
     follower->start();
+}
+
+void ThermalPrinterSetupDialog::setTestEnabled(bool enabled)
+{
+    if (!enabled && m_test->hasFocus()) {
+        if (m_save->isEnabled())
+            m_save->setFocus(Qt::OtherFocusReason);
+        else if (m_printerBox->isEnabled())
+            m_printerBox->setFocus(Qt::OtherFocusReason);
+    }
+    m_test->setEnabled(enabled);
 }
 
 void ThermalPrinterSetupDialog::saveDefaultPrinter()

@@ -386,8 +386,10 @@ void VornBodyReportWidget::printA4()
                               QString::fromUtf8(kSelectReportText), this);
         return;
     }
+    // The dialog offers only the pages the document has.
+    const int pageCount = reportDocumentPageCount(m_scanRecord, section);
     PrintChoice choice;
-    if (!m_context.choosePrinter(QString::fromUtf8("Print A4 report"), 0, &choice, this))
+    if (!m_context.choosePrinter(tr("Print A4 report"), pageCount, &choice, this))
         return;
     // Like the receipt: the operator is told what the print system did with
     // the job, success or not.
