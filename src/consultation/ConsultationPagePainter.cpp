@@ -204,9 +204,9 @@ bool paintTextDocumentPages(const ConsultationReportResult &result, QPdfWriter *
     return paintPages(result, writer, SheetSelection{fromPage, toPage, false});
 }
 
-QVector<QImage> textDocumentPageImages(const ConsultationReportResult &result, int dotsPerInch)
+QVector<QImage> textDocumentPageImages(const ConsultationReportResult &result, int dotsPerInch, qreal pictureScale)
 {
-    if (result.pages.size() != K::kReportPageCount || dotsPerInch <= 0)
+    if (result.pages.size() != K::kReportPageCount || dotsPerInch <= 0 || pictureScale <= 0)
         return {};
     const QPageLayout layout = reportPageLayout();
     QImage sheet(layout.fullRectPixels(dotsPerInch).size(), QImage::Format_ARGB32_Premultiplied);
@@ -219,14 +219,22 @@ QVector<QImage> textDocumentPageImages(const ConsultationReportResult &result, i
     const QString language = normalizeReportLanguage(result.reportLanguage);
     const QPointF corner = layout.paintRectPixels(dotsPerInch).topLeft();
     QVector<QImage> images;
+    // The lines break as laid out on the sheet; a larger picture only draws
+    // them with more pixels.
+    const QSize pictureSize = (QSizeF(sheet.size()) * pictureScale).toSize();
     for (int number = 1; number <= K::kReportPageCount; ++number) {
-        QImage image = sheet.copy();
+        QImage image(pictureSize, QImage::Format_ARGB32_Premultiplied);
+        // The sheet's resolution, so every font comes out at the size it was
+        // laid out in, before the painter's scale.
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
         image.fill(QColor(QLatin1String(Colors::report::kSheet)));
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(pictureScale, pictureScale);
         painter.translate(corner);
-        paintSheet(painter, &image, pages, number, language, result.footerTitle);
+        paintSheet(painter, &sheet, pages, number, language, result.footerTitle);
         painter.end();
         images.append(image);
     }

@@ -29,10 +29,13 @@ bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *pr
 bool paintTextDocumentPages(const ConsultationReportResult &result, QPdfWriter *writer, int fromPage = 0,
                             int toPage = 0);
 
-// The four sheets as pictures at the given resolution, for a preview drawn
-// by the program itself (no printer involved); empty when the result does
-// not hold four pages or a page cannot fit.
-QVector<QImage> textDocumentPageImages(const ConsultationReportResult &result, int dotsPerInch);
+// The four sheets as pictures laid out at the given resolution, for a
+// preview drawn by the program itself (no printer involved), each drawn
+// pictureScale times as many pixels wide and high (the same lines, sharper
+// when enlarged); empty when the result does not hold four pages or a page
+// cannot fit. Paints on pictures only, so it may run on any thread.
+QVector<QImage> textDocumentPageImages(const ConsultationReportResult &result, int dotsPerInch,
+                                       qreal pictureScale = 1.0);
 
 // "Page 2 of 4", "Pahina 2 sa 4" (tl), "Panid 2 sa 4" (cb).
 QString pageFooterText(int page, int total, const QString &language);

@@ -1,5 +1,6 @@
 #include "report/A4PrintDialog.h"
 
+#include "platform/PlatformConstants.h"
 #include "report/PrintSystemWait.h"
 #include "report/PrinterDirectory.h"
 #include "report/ReportConstants.h"
@@ -24,6 +25,21 @@ namespace {
 constexpr int kMostCopies = 99;
 constexpr int kMostPages = 9999;
 
+// The sides the dialog can offer, by the print system's keyword.
+struct SidesChoice
+{
+    const char *keyword;
+    const char *text;
+    PrintChoice::Sides sides;
+};
+constexpr SidesChoice kSidesChoices[] = {
+    {"one-sided", QT_TRANSLATE_NOOP("A4PrintDialog", "One-sided"), PrintChoice::Sides::OneSided},
+    {"two-sided-long-edge", QT_TRANSLATE_NOOP("A4PrintDialog", "Two-sided, long edge"),
+     PrintChoice::Sides::TwoSidedLongEdge},
+    {"two-sided-short-edge", QT_TRANSLATE_NOOP("A4PrintDialog", "Two-sided, short edge"),
+     PrintChoice::Sides::TwoSidedShortEdge},
+};
+
 } // namespace
 
 A4PrintDialog::A4PrintDialog(const PrinterDirectory &printers, const QString &title, int pageCount, QWidget *parent)
@@ -31,6 +47,13 @@ A4PrintDialog::A4PrintDialog(const PrinterDirectory &printers, const QString &ti
     , m_printers(printers)
 {
     setObjectName(QStringLiteral("a4PrintDialog"));
+    // The button Enter presses (Print, unless the focus is on another
+    // button) is drawn as the default, also over a window whose own button
+    // look draws every button alike (the result workspace). Set before any
+    // control is made, so every one is polished with it; kept by the
+    // clinic theme, which would otherwise drop it.
+    setProperty(platform::kPreserveLocalThemeProperty, true);
+    setStyleSheet(QString::fromUtf8(kPrintDialogSheet));
     setWindowTitle(title);
     setModal(true);
     auto *layout = new QVBoxLayout(this);
@@ -39,26 +62,26 @@ A4PrintDialog::A4PrintDialog(const PrinterDirectory &printers, const QString &ti
     auto *printerRow = new QHBoxLayout;
     m_printerBox = new QComboBox(this);
     m_printerBox->setObjectName(QStringLiteral("a4PrintPrinter"));
-    m_printerBox->setAccessibleName(QString::fromUtf8("Printer"));
+    m_printerBox->setAccessibleName(tr("Printer"));
     m_printerBox->setMinimumContentsLength(24);
     m_printerBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_refresh = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QString::fromUtf8(kRefresh), this);
+    m_refresh = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), tr(kRefresh), this);
     m_refresh->setObjectName(QStringLiteral("a4PrintRefresh"));
     printerRow->addWidget(m_printerBox, 1);
     printerRow->addWidget(m_refresh);
-    form->addRow(QString::fromUtf8("Printer"), printerRow);
+    form->addRow(tr("Printer"), printerRow);
 
     m_copies = new QSpinBox(this);
     m_copies->setObjectName(QStringLiteral("a4PrintCopies"));
     m_copies->setRange(1, kMostCopies);
-    form->addRow(QString::fromUtf8("Copies"), m_copies);
+    form->addRow(tr("Copies"), m_copies);
 
     const int lastPage = pageCount > 0 ? pageCount : kMostPages;
     auto *pagesRow = new QHBoxLayout;
-    m_allPages = new QRadioButton(QString::fromUtf8("All"), this);
+    m_allPages = new QRadioButton(tr("All"), this);
     m_allPages->setObjectName(QStringLiteral("a4PrintAllPages"));
     m_allPages->setChecked(true);
-    m_range = new QRadioButton(QString::fromUtf8("From"), this);
+    m_range = new QRadioButton(tr("From"), this);
     m_range->setObjectName(QStringLiteral("a4PrintPageRange"));
     m_fromPage = new QSpinBox(this);
     m_fromPage->setObjectName(QStringLiteral("a4PrintFromPage"));
@@ -72,23 +95,22 @@ A4PrintDialog::A4PrintDialog(const PrinterDirectory &printers, const QString &ti
         // Pages not yet counted: the range runs to the document's last page
         // unless the operator names one.
         m_toPage->setRange(0, lastPage);
-        m_toPage->setSpecialValueText(QString::fromUtf8("last"));
+        m_toPage->setSpecialValueText(tr("last"));
         m_toPage->setValue(0);
     }
     pagesRow->addWidget(m_allPages);
     pagesRow->addWidget(m_range);
     pagesRow->addWidget(m_fromPage);
-    pagesRow->addWidget(new QLabel(QString::fromUtf8("to"), this));
+    pagesRow->addWidget(new QLabel(tr("to"), this));
     pagesRow->addWidget(m_toPage);
     pagesRow->addStretch(1);
-    form->addRow(QString::fromUtf8("Pages"), pagesRow);
+    form->addRow(tr("Pages"), pagesRow);
 
+    // Filled for the chosen printer with the sides its queue prints.
     m_sides = new QComboBox(this);
     m_sides->setObjectName(QStringLiteral("a4PrintSides"));
-    m_sides->addItem(QString::fromUtf8("One-sided"), int(PrintChoice::Sides::OneSided));
-    m_sides->addItem(QString::fromUtf8("Two-sided, long edge"), int(PrintChoice::Sides::TwoSidedLongEdge));
-    m_sides->addItem(QString::fromUtf8("Two-sided, short edge"), int(PrintChoice::Sides::TwoSidedShortEdge));
-    form->addRow(QString::fromUtf8("Sides"), m_sides);
+    m_sides->setAccessibleName(tr("Sides"));
+    form->addRow(tr("Sides"), m_sides);
     layout->addLayout(form);
 
     auto *statusRow = new QHBoxLayout;
@@ -97,7 +119,7 @@ A4PrintDialog::A4PrintDialog(const PrinterDirectory &printers, const QString &ti
     // It may quote the print system's error text: shown as written.
     m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
-    m_stopWaiting = new QPushButton(QString::fromUtf8(kStopWaiting), this);
+    m_stopWaiting = new QPushButton(tr(kStopWaiting), this);
     m_stopWaiting->setObjectName(QStringLiteral("a4PrintStopWaiting"));
     m_stopWaiting->setVisible(false);
     statusRow->addWidget(m_status, 1);
@@ -105,7 +127,9 @@ A4PrintDialog::A4PrintDialog(const PrinterDirectory &printers, const QString &ti
     layout->addLayout(statusRow);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    m_print = buttons->addButton(QString::fromUtf8("Print"), QDialogButtonBox::AcceptRole);
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("a4PrintCancel"));
+    m_print = buttons->addButton(tr("Print"), QDialogButtonBox::AcceptRole);
     m_print->setObjectName(QStringLiteral("a4PrintButton"));
     m_print->setDefault(true);
     layout->addWidget(buttons);
@@ -113,7 +137,10 @@ A4PrintDialog::A4PrintDialog(const PrinterDirectory &printers, const QString &ti
     const auto rangeChosen = [this] { m_range->setChecked(true); };
     connect(m_fromPage, QOverload<int>::of(&QSpinBox::valueChanged), this, rangeChosen);
     connect(m_toPage, QOverload<int>::of(&QSpinBox::valueChanged), this, rangeChosen);
-    connect(m_printerBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { updatePrintButton(); });
+    connect(m_printerBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
+        showSidesOfPrinter();
+        updatePrintButton();
+    });
     connect(m_refresh, &QPushButton::clicked, this, &A4PrintDialog::refresh);
     connect(m_stopWaiting, &QPushButton::clicked, this, &A4PrintDialog::stopWaiting);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -124,9 +151,10 @@ A4PrintDialog::A4PrintDialog(const PrinterDirectory &printers, const QString &ti
     m_read = new PrintSystemWait(this);
     connect(m_read, &PrintSystemWait::waitingForPrintSystem, this, [this](bool waiting) {
         if (waiting)
-            setStatus(QString::fromUtf8(kWaitingForPrintSystem));
+            setStatus(tr(kWaitingForPrintSystem));
         m_stopWaiting->setVisible(waiting);
     });
+    showSidesOfPrinter();
     refresh();
 }
 
@@ -154,7 +182,7 @@ void A4PrintDialog::refresh()
     m_printerBox->clear();
     m_printerBox->setEnabled(false);
     m_refresh->setEnabled(false);
-    setStatus(QString::fromUtf8("Reading the installed printers\u2026"));
+    setStatus(tr("Reading the installed printers\u2026"));
     updatePrintButton();
     // A list held in memory answers before this returns.
     readPrinterListing(m_read, m_printers, [this](const PrinterListing &listing) { listRead(listing); });
@@ -164,18 +192,19 @@ void A4PrintDialog::listRead(const PrinterListing &listing)
 {
     m_stopWaiting->setVisible(false);
     m_refresh->setEnabled(true);
+    m_listing = listing;
     // A print system that cannot be asked is not a missing printer.
-    const QString reason =
-        m_stopped ? QString::fromUtf8("You stopped waiting for the print system.") : listing.unreachableReason();
+    const QString reason = m_stopped ? tr("You stopped waiting for the print system.") : listing.unreachableReason();
     if (!reason.isEmpty()) {
-        setStatus(QString::fromUtf8("The printers could not be read. %1").arg(reason));
+        // The print system's reason as it gave it, after the translation.
+        setStatus(tr("The printers could not be read. %1").arg(reason));
         updatePrintButton();
         return;
     }
     const QStringList names = availablePrinterNames(listing);
     if (names.isEmpty()) {
-        setStatus(QString::fromUtf8("No installed printers were found. Add the printer in the operating system, "
-                                    "then choose Refresh."));
+        setStatus(tr("No installed printers were found. Add the printer in the operating system, "
+                     "then choose Refresh."));
         updatePrintButton();
         return;
     }
@@ -187,6 +216,26 @@ void A4PrintDialog::listRead(const PrinterListing &listing)
     m_printerBox->setEnabled(true);
     setStatus(QString());
     updatePrintButton();
+}
+
+void A4PrintDialog::showSidesOfPrinter()
+{
+    // What the print system lists for the queue, in the dialog's order; a
+    // queue that lists none, or no printer at all, prints one side.
+    const QString name = m_printerBox->currentData().toString();
+    PrinterDetails details;
+    const QStringList listed = m_listing.findPrinter(name, &details) ? details.sides : QStringList();
+    const QVariant kept = m_sides->currentData();
+    m_sides->clear();
+    for (const SidesChoice &choice : kSidesChoices) {
+        if (listed.contains(QLatin1String(choice.keyword)))
+            m_sides->addItem(tr(choice.text), int(choice.sides));
+    }
+    if (m_sides->count() == 0)
+        m_sides->addItem(tr(kSidesChoices[0].text), int(kSidesChoices[0].sides));
+    const int index = m_sides->findData(kept);
+    m_sides->setCurrentIndex(index >= 0 ? index : 0);
+    m_sides->setEnabled(m_sides->count() > 1);
 }
 
 void A4PrintDialog::stopWaiting()

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "report/PrinterDirectory.h"
 #include "storage/PrintChoice.h"
 
 #include <QDialog>
 
 class PrintSystemWait;
-class PrinterDirectory;
-class PrinterListing;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -17,7 +16,9 @@ class QSpinBox;
 // window's thread (readPrinterListing), and the copies, page range and
 // sides that travel with the job. It never makes a toolkit printer or opens
 // the toolkit's print dialog, which ask the print system themselves without
-// a time bound. While the print system is slow to answer it says it waits
+// a time bound. The sides offered are those the print system lists for the
+// chosen queue. Its words go through tr(), so they follow the report
+// language wherever the report's translator is installed. While the print system is slow to answer it says it waits
 // ("Waiting for the print system…") and offers "Stop waiting"; a list that
 // could not be read says why, and Print stays off until a printer is
 // chosen.
@@ -39,6 +40,7 @@ private:
     void stopWaiting();
     void setStatus(const QString &text);
     void updatePrintButton();
+    void showSidesOfPrinter();
 
     const PrinterDirectory &m_printers;
     QComboBox *m_printerBox = nullptr;
@@ -56,4 +58,6 @@ private:
     // stopped waiting for is not read.
     PrintSystemWait *m_read = nullptr;
     bool m_stopped = false;
+    // The print system's answer that filled the list.
+    PrinterListing m_listing;
 };

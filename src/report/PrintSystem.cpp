@@ -222,10 +222,10 @@ bool PrintSystem::answers(QString *error) const
 
 bool PrintSystem::listPrinters(QList<PrinterDetails> *printers, QString *error) const
 {
-    static const char *const requested[] = {"printer-name",          "printer-info",
-                                            "printer-location",      "printer-make-and-model",
-                                            "printer-state",         "printer-state-message",
-                                            "printer-is-accepting-jobs", "printer-type"};
+    static const char *const requested[] = {
+        "printer-name",   "printer-info",          "printer-location",          "printer-make-and-model",
+        "printer-state",  "printer-state-message", "printer-is-accepting-jobs", "printer-type",
+        "sides-supported"};
     ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
@@ -276,7 +276,10 @@ bool PrintSystem::listPrinters(QList<PrinterDetails> *printers, QString *error) 
             printer.reason = text;
         else if (key == "printer-is-accepting-jobs")
             printer.accepting = ippGetBoolean(attribute, 0);
-        else if (key == "printer-type")
+        else if (key == "sides-supported") {
+            for (int value = 0; value < ippGetCount(attribute); ++value)
+                printer.sides << QString::fromUtf8(ippGetString(attribute, value, nullptr)).trimmed();
+        } else if (key == "printer-type")
             printer.isDefault = (ippGetInteger(attribute, 0) & CUPS_PRINTER_DEFAULT) != 0;
         else if (key == "printer-state") {
             switch (ippGetInteger(attribute, 0)) {

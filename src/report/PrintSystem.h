@@ -106,7 +106,7 @@ public:
     virtual bool answers(QString *error) const;
     // Its printers (CUPS-Get-Printers, one request), in its order, each with
     // its make and model, description, location, state, whether it takes
-    // jobs and its state message, the default marked; false with why when it
+    // jobs, its state message and the sides it prints, the default marked; false with why when it
     // cannot be reached, does not answer or refuses.
     virtual bool listPrinters(QList<PrinterDetails> *printers, QString *error) const;
     // Submits the PDF, handed over from memory (no file of it is ever

@@ -22,6 +22,10 @@ struct PrinterDetails
     bool accepting = true;
     // The print system's reason for the state (printer-state-message).
     QString reason;
+    // The sides the queue prints (sides-supported: "one-sided",
+    // "two-sided-long-edge", "two-sided-short-edge"), in the print system's
+    // order; empty when it lists none.
+    QStringList sides;
 };
 
 class PrinterListing;

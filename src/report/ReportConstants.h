@@ -241,6 +241,13 @@ inline constexpr char kSummarySheet[] =
     "color:#4C8A5E;}";
 inline constexpr char kSave58Name[] = "wellness-summary-58mm.pdf";
 
+// ---- The A4 print dialog and the A4 preview --------------------------------------
+// The button Enter presses carries the clinic theme's dark ring, also over a
+// window (the result workspace) whose own button look draws every button
+// alike; a disabled default carries none.
+inline constexpr char kPrintDialogSheet[] =
+    "QPushButton:default{border:2px solid #0B2A1A;}QPushButton:default:disabled{border:1px solid #D1DAD1;}";
+
 // ---- A saved file or link that no program opens ---------------------------------
 inline constexpr char kOpenFailedTitle[] = "Could not open file";
 inline constexpr char kOpenFailedText[] = "No application on this workstation opened %1.";

@@ -1,5 +1,6 @@
 #include "report/ReportPrinting.h"
 
+#include "consultation/core/ReportTextTable.h"
 #include "report/BodyReportDocument.h"
 #include "report/BodyReportModel.h"
 #include "report/PrintJobFollower.h"
@@ -16,6 +17,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -33,6 +35,7 @@ namespace {
 constexpr char kErrorPreparePdf[] = "Could not prepare the PDF file.";
 constexpr char kErrorWritePdf[] = "Could not write the PDF. The previous file was retained.";
 constexpr char kErrorSavePdf[] = "Could not save the PDF safely.";
+constexpr char kNothingSent[] = "Nothing was sent to the printer.";
 
 bool fail(QString *error, const QString &message)
 {
@@ -89,8 +92,23 @@ PageSelection pageSelectionOf(const QPrinter &printer)
     return PageSelection{printer.fromPage(), printer.toPage(), printer.pageOrder() == QPrinter::LastPageFirst};
 }
 
+// Why a range that runs past the document's last page prints nothing.
+QString pagesOutsideText(const PageSelection &selection, int pageCount)
+{
+    const int first = std::max(std::max(selection.fromPage, 1), pageCount + 1);
+    const int last = std::max(first, selection.toPage);
+    return first == last
+               ? QString::fromUtf8("This report has %1 pages: page %2 is not in it.").arg(pageCount).arg(first)
+               : QString::fromUtf8("This report has %1 pages: pages %2 to %3 are not in it.")
+                     .arg(pageCount)
+                     .arg(first)
+                     .arg(last);
+}
+
+// Paints the chosen pages; a range that names a page past the document's
+// last is refused before anything is painted, with the reason in refusal.
 bool paintReportDocument(const QJsonObject &scanRecord, const QJsonObject &model, QPagedPaintDevice *device,
-                         const PageSelection &selection, int section)
+                         const PageSelection &selection, int section, QString *refusal)
 {
     // The layout runs at 96 dots per inch whatever the printer's resolution,
     // so the same document paginates alike on paper and in a PDF.
@@ -109,6 +127,13 @@ bool paintReportDocument(const QJsonObject &scanRecord, const QJsonObject &model
     document.setDocumentMargin(kDocumentMargin);
     document.setHtml(buildReportDocumentHtml(scanRecord, model, section));
     const int pageCount = std::max(1, document.pageCount());
+    // Only pages that exist are printed: a range that runs past the end is
+    // not cut to fit, it is refused, so the operator names the pages again.
+    if (selection.fromPage > pageCount || selection.toPage > pageCount) {
+        if (refusal)
+            *refusal = pagesOutsideText(selection, pageCount);
+        return false;
+    }
 
     QPainter painter;
     if (!painter.begin(device))
@@ -162,8 +187,11 @@ ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *pr
     const QJsonObject model = buildBodyReportModel(scanRecord);
     if (!model.value(QStringLiteral("ready")).toBool(false))
         return logged(ReceiptJobResult{false, model.value(QStringLiteral("message")).toString(), QString()});
-    if (!paintReportDocument(scanRecord, model, printer, pageSelectionOf(*printer), section))
-        return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), printer->outputFileName()});
+    QString refusal;
+    if (!paintReportDocument(scanRecord, model, printer, pageSelectionOf(*printer), section, &refusal))
+        return logged(refusal.isEmpty()
+                          ? ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), printer->outputFileName()}
+                          : ReceiptJobResult{false, refusal, QString::fromUtf8(kNothingSent)});
     return ReceiptJobResult{true, QString::fromUtf8(kToolPdfSaved), printer->outputFileName()};
 }
 
@@ -174,12 +202,14 @@ ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, const PrintC
         return logged(ReceiptJobResult{false, model.value(QStringLiteral("message")).toString(), QString()});
     if (section < -1 || section > kTopicCount)
         return logged(ReceiptJobResult{false, QString::fromUtf8(kErrorInvalidSection), QString()});
-    return printOnPrintQueue(choice, QString::fromUtf8(kReportDocumentName), reportPageLayout(),
-                             [&scanRecord, &model, &choice, section](QPdfWriter *pdf) {
-                                 return paintReportDocument(scanRecord, model, pdf,
-                                                            PageSelection{choice.fromPage, choice.toPage, false},
-                                                            section);
-                             });
+    QString refusal;
+    const ReceiptJobResult job = printOnPrintQueue(
+        choice, QString::fromUtf8(kReportDocumentName), reportPageLayout(),
+        [&scanRecord, &model, &choice, section, &refusal](QPdfWriter *pdf) {
+            return paintReportDocument(scanRecord, model, pdf, PageSelection{choice.fromPage, choice.toPage, false},
+                                       section, &refusal);
+        });
+    return refusal.isEmpty() ? job : logged(ReceiptJobResult{false, refusal, QString::fromUtf8(kNothingSent)});
 }
 
 PrintRun *printReportDocumentOnScreen(const QJsonObject &scanRecord, const PrintChoice &choice, int section,
@@ -195,20 +225,43 @@ PrintRun *printReportDocumentOnScreen(const QJsonObject &scanRecord, const Print
         done(logged(ReceiptJobResult{false, QString::fromUtf8(kErrorInvalidSection), QString()}));
         return nullptr;
     }
+    // The pages are drawn before the print starts, so a refused range is
+    // known by the time done hears of the drawing.
+    auto refusal = std::make_shared<QString>();
     return printOnPrintQueueOnScreen(
         choice, QString::fromUtf8(kReportDocumentName), reportPageLayout(),
-        [&scanRecord, &model, &choice, section](QPdfWriter *pdf) {
+        [&scanRecord, &model, &choice, section, refusal](QPdfWriter *pdf) {
             return paintReportDocument(scanRecord, model, pdf, PageSelection{choice.fromPage, choice.toPage, false},
-                                       section);
+                                       section, refusal.get());
         },
-        owner, parent, done);
+        owner, parent,
+        [refusal, done](const ReceiptJobResult &job) {
+            done(refusal->isEmpty() ? job : logged(ReceiptJobResult{false, *refusal, QString::fromUtf8(kNothingSent)}));
+        });
+}
+
+int reportDocumentPageCount(const QJsonObject &scanRecord, int section)
+{
+    const QJsonObject model = buildBodyReportModel(scanRecord);
+    if (!model.value(QStringLiteral("ready")).toBool(false) || section < -1 || section > kTopicCount)
+        return 0;
+    QImage layoutDevice(1, 1, QImage::Format_ARGB32);
+    layoutDevice.setDotsPerMeterX(kLayoutDotsPerMetre);
+    layoutDevice.setDotsPerMeterY(kLayoutDotsPerMetre);
+    const QRectF printablePoints = reportPageLayout().paintRect(QPageLayout::Point);
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&layoutDevice);
+    document.setPageSize(
+        QSizeF(printablePoints.width() * 4.0 / 3.0, (printablePoints.height() - kFooterPoints) * 4.0 / 3.0));
+    document.setDocumentMargin(kDocumentMargin);
+    document.setHtml(buildReportDocumentHtml(scanRecord, model, section));
+    return std::max(1, document.pageCount());
 }
 
 namespace {
 
 constexpr char kReportSent[] = "Report sent to the printer.";
 constexpr char kNoAnswer[] = "The print system does not answer.";
-constexpr char kNothingSent[] = "Nothing was sent to the printer.";
 
 // Draws the job's pages in memory with the program's own PDF writer, which
 // never asks the print system anything (the toolkit's printer would,
@@ -293,6 +346,23 @@ PrintRun *printOnPrintQueueOnScreen(const PrintChoice &choice, const QString &ti
     return run;
 }
 
+namespace {
+
+// The program's own words of an outcome, in the report language where the
+// report's translator is installed and the text table has them whole; any
+// other text (the print system's own words among them) as it was given.
+QString shownOutcomeText(const QString &text)
+{
+    const ReportTextTable &table = reportTextTable();
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (table.english(row) == text)
+            return QCoreApplication::translate("ReportPrinting", text.toUtf8().constData());
+    }
+    return text;
+}
+
+} // namespace
+
 MessagePresenter::Kind printOutcomeKind(const ReceiptJobResult &job)
 {
     return job.ok ? MessagePresenter::Kind::Information : MessagePresenter::Kind::Warning;
@@ -300,10 +370,11 @@ MessagePresenter::Kind printOutcomeKind(const ReceiptJobResult &job)
 
 void showReportPrintOutcome(WorkstationContext &context, const ReceiptJobResult &job, QWidget *parent)
 {
-    context.showMessage(
-        printOutcomeKind(job),
-        QString::fromUtf8(printJobStillWaiting(job) ? "Report waiting at the printer" : "Report printing"),
-        job.message + QLatin1Char('\n') + job.detail, parent);
+    context.showMessage(printOutcomeKind(job),
+                        printJobStillWaiting(job)
+                            ? QCoreApplication::translate("ReportPrinting", "Report waiting at the printer")
+                            : QCoreApplication::translate("ReportPrinting", "Report printing"),
+                        shownOutcomeText(job.message) + QLatin1Char('\n') + shownOutcomeText(job.detail), parent);
 }
 
 void showReceiptPrintOutcome(WorkstationContext &context, const ReceiptJobResult &job, QWidget *parent)
@@ -335,7 +406,7 @@ bool exportReportPdf(const QJsonObject &scanRecord, const QString &outputPath, Q
         QPdfWriter writer(&pdf);
         writer.setTitle(QString::fromUtf8(kReportDocumentName));
         writer.setPageLayout(reportPageLayout());
-        painted = paintReportDocument(scanRecord, model, &writer, PageSelection(), section);
+        painted = paintReportDocument(scanRecord, model, &writer, PageSelection(), section, nullptr);
     }
     const QByteArray bytes = pdf.data();
     if (!painted || bytes.size() < kMinPdfBytes)

@@ -33,9 +33,17 @@ ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *pr
 ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, const PrintChoice &choice, int section);
 // The same for a window (printOnPrintQueueOnScreen): done gets the outcome.
 // No print (null) when the report cannot be printed: done got why already.
+// On both, as on a PDF printer, a range that names a page past the
+// document's last is refused before anything prints: the result says how
+// many pages the document has, and that nothing was sent.
 PrintRun *printReportDocumentOnScreen(const QJsonObject &scanRecord, const PrintChoice &choice, int section,
                                       QObject *owner, QWidget *parent,
                                       const std::function<void(const ReceiptJobResult &)> &done);
+
+// The pages of the section's document as it prints on A4 (0 when the
+// report is not ready or the section is none), for the print dialog to
+// bound its page range by.
+int reportDocumentPageCount(const QJsonObject &scanRecord, int section);
 
 // Prints on the chosen print queue as a job of this process: the queue is
 // checked first (no job when it is missing, refuses jobs or is stopped, or
@@ -60,7 +68,10 @@ PrintRun *printOnPrintQueueOnScreen(const PrintChoice &choice, const QString &ti
 // The outcome of an A4 print for the operator: the message, a line break and
 // the detail, in an information box "Report printing" when it printed, and
 // in a warning otherwise: "Report printing" for a failure or an outcome that
-// is unknown, "Report waiting at the printer" for a job left waiting.
+// is unknown, "Report waiting at the printer" for a job left waiting. The
+// title, and a message or detail that is wholly the program's own wording of
+// the text table, come out in the report language wherever the report's
+// translator is installed; the print system's words stay as it gave them.
 void showReportPrintOutcome(WorkstationContext &context, const ReceiptJobResult &job, QWidget *parent);
 // The same for a receipt: "Receipt printing", or "Receipt waiting at the
 // printer".

@@ -245,7 +245,7 @@ void ThermalPrinterSetupDialog::printerStatusSummary()
     const QString preferred = m_printerBox->currentIndex() >= 0 && !selected.isEmpty() ? selected : m_configuredPrinter;
     // Nothing is picked, tested or saved from a list being read again.
     m_printerBox->setEnabled(false);
-    m_test->setEnabled(false);
+    setTestEnabled(false);
     m_save->setEnabled(false);
     readPrinterListing(m_read, m_printers, [this, preferred](const PrinterListing &listing) {
         m_listing = listing;
@@ -288,7 +288,7 @@ void ThermalPrinterSetupDialog::classifyPrinterStatus()
     const QString name = m_printerBox->currentData().toString();
     PrinterDetails details;
     const bool usable = !name.isEmpty() && m_listing.findPrinter(name, &details);
-    m_test->setEnabled(usable && !printUnderWay(m_run));
+    setTestEnabled(usable && !printUnderWay(m_run));
     m_save->setEnabled(usable);
     if (!usable) {
         m_model->setText(QString::fromUtf8(kNoValue));
@@ -335,7 +335,7 @@ void ThermalPrinterSetupDialog::printTestReceipt()
     // to its end; the button is off meanwhile so the receipt is not sent
     // twice. The print is the application's: closing the dialog leaves it
     // to print.
-    m_test->setEnabled(false);
+    setTestEnabled(false);
     PrintRun *run = startReceiptPrint(printer, receipt, kWidePaperMm, m_printers);
     m_run = run;
     // A print system slow to answer is said to be waited for, and the test
@@ -346,7 +346,7 @@ void ThermalPrinterSetupDialog::printTestReceipt()
         else if (m_run && m_run->phase() == PrintRun::Phase::Following)
             setStatus(QString::fromUtf8(kPrinting), kKindWorking);
         m_test->setText(QString::fromUtf8(waiting ? kStopWaiting : kTestReceipt));
-        m_test->setEnabled(waiting);
+        setTestEnabled(waiting);
     });
     // The printer counts as verified only when the print system says the
     // receipt printed; meanwhile the dialog answers and says so.
@@ -354,7 +354,7 @@ void ThermalPrinterSetupDialog::printTestReceipt()
             [this](const ReceiptJobResult &) { setStatus(QString::fromUtf8(kPrinting), kKindWorking); });
     connect(run, &PrintRun::finished, this, [this](const ReceiptJobResult &job) {
         m_test->setText(QString::fromUtf8(kTestReceipt));
-        m_test->setEnabled(true);
+        setTestEnabled(true);
         if (job.ok)
             setStatus(job.detail == QString::fromUtf8(kReceiptConfirmOutput)
                           ? job.message
@@ -366,6 +366,17 @@ void ThermalPrinterSetupDialog::printTestReceipt()
             setStatus(job.detail.isEmpty() ? job.message : job.message + QLatin1Char(' ') + job.detail,
                       printJobStillWaiting(job) || printJobOutcomeUnknown(job) ? kKindWarning : kKindError);
     });
+}
+
+void ThermalPrinterSetupDialog::setTestEnabled(bool enabled)
+{
+    if (!enabled && m_test->hasFocus()) {
+        if (m_save->isEnabled())
+            m_save->setFocus(Qt::OtherFocusReason);
+        else if (m_printerBox->isEnabled())
+            m_printerBox->setFocus(Qt::OtherFocusReason);
+    }
+    m_test->setEnabled(enabled);
 }
 
 void ThermalPrinterSetupDialog::saveDefaultPrinter()

@@ -42,6 +42,11 @@ private:
     void refreshCurrentPrinter();
     // Fills the list and the details from the printers just read.
     void showListing(const QString &preferred);
+    // Switches the test button on or off. Switched off with the focus on
+    // it, it hands the focus to "Save printer" (else the printer list), so
+    // the focus never falls to Cancel, where the next Enter would drop the
+    // operator's choice.
+    void setTestEnabled(bool enabled);
 
     WorkstationContext &m_context;
     const PrinterDirectory &m_printers;

@@ -390,8 +390,10 @@ void VornBodyReportWidget::printA4()
     // One press, one print.
     if (printUnderWay(m_a4Print))
         return;
+    // The dialog offers only the pages the document has.
+    const int pageCount = reportDocumentPageCount(m_scanRecord, section);
     PrintChoice choice;
-    if (!m_context.choosePrinter(QString::fromUtf8("Print A4 report"), 0, &choice, this))
+    if (!m_context.choosePrinter(tr("Print A4 report"), pageCount, &choice, this))
         return;
     // Like the receipt: the operator is told what the print system did with
     // the job, success or not, while this page is there to tell it.

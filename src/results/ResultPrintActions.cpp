@@ -2,6 +2,7 @@
 
 #include "consultation/ConsultationPagePainter.h"
 #include "consultation/ConsultationReportPdf.h"
+#include "platform/WorkerThread.h"
 #include "report/DialogScreenFit.h"
 #include "report/DocumentsFilePath.h"
 #include "report/PrintRun.h"
@@ -83,6 +84,8 @@ ResultPrintActions::ResultPrintActions(WorkstationContext &context, QWidget *dia
     , m_language(std::move(language))
 { }
 
+ResultPrintActions::~ResultPrintActions() = default;
+
 void ResultPrintActions::attach(QPushButton *copyButton, QPushButton *printButton)
 {
     m_copyButton = copyButton;
@@ -127,13 +130,37 @@ void ResultPrintActions::copyConsultationSummary()
 
 void ResultPrintActions::previewA4Consultation()
 {
-    // One press, one print: while the last print is under way, a press is
-    // ignored.
-    if (printUnderWay(m_a4Print))
+    // One press, one print: while the last print is under way, or its
+    // preview is being drawn, a press is ignored.
+    if (printUnderWay(m_a4Print) || m_previewWait)
         return;
-    WaitCursor wait;
-    const ConsultationReportResult result = createConsultationPdf(m_record(), QString(), m_language);
-    wait.release();
+    m_previewWait = std::make_unique<WaitCursor>();
+    if (!m_pageDrawing)
+        m_pageDrawing = std::make_unique<WorkerThread>(QStringLiteral("A4 preview pages"));
+    // The rule engine, the document and its pages (text laid out and
+    // painted on pictures) take up to seconds: they run on the drawing
+    // thread with their own copies of the record and the language, and the
+    // preview opens on the window's thread once they are done.
+    const QJsonObject record = m_record();
+    const QString language = m_language;
+    m_pageDrawing->post([this, record, language] {
+        struct Drawn
+        {
+            ConsultationReportResult result;
+            QVector<QImage> pages;
+        };
+        auto drawn = std::make_shared<Drawn>();
+        drawn->result = createConsultationPdf(record, QString(), language);
+        if (drawn->result.ok)
+            drawn->pages = textDocumentPageImages(drawn->result, K::kA4PreviewDpi, K::kA4PreviewPictureScale);
+        QMetaObject::invokeMethod(
+            this, [this, drawn] { showA4Preview(drawn->result, drawn->pages); }, Qt::QueuedConnection);
+    });
+}
+
+void ResultPrintActions::showA4Preview(const ConsultationReportResult &result, const QVector<QImage> &images)
+{
+    m_previewWait.reset();
     if (!result.ok) {
         m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(kA4Unavailable), result.statusMessage, m_dialog);
         return;
@@ -141,9 +168,6 @@ void ResultPrintActions::previewA4Consultation()
     // The preview is the program's own: the pages drawn as pictures. Its
     // print goes to the print system as a job of this process, and the
     // operator reads what became of it.
-    WaitCursor pages;
-    const QVector<QImage> images = textDocumentPageImages(result, K::kA4PreviewDpi);
-    pages.release();
     m_context.playGuidanceCue(QString::fromUtf8(K::kCuePrintPreview));
     PrintChoice choice;
     if (!m_context.previewPrint(B::tr("A4 wellness consultation preview"),

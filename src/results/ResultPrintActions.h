@@ -6,14 +6,20 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVector>
 
 #include <functional>
+#include <memory>
 
 class PrintRun;
+class QImage;
 class QMenu;
 class QPushButton;
 class QWidget;
+class WaitCursor;
+class WorkerThread;
 class WorkstationContext;
+struct ConsultationReportResult;
 
 // A client name made safe for a file name: each of \ / : * ? " < > | becomes
 // "-"; an empty name is "Client".
@@ -36,13 +42,20 @@ public:
 
     ResultPrintActions(WorkstationContext &context, QWidget *dialog, RecordSource record, QJsonObject consultation,
                        QString language, QObject *parent = nullptr);
+    ~ResultPrintActions() override;
 
     // Fills the Print / Export menu in its order and wires Copy.
     void attach(QPushButton *copyButton, QPushButton *printButton);
     QMenu *menu() const { return m_menu; }
 
     void copyConsultationSummary();
+    // Builds the four-page summary and draws its pages on a thread of its
+    // own, so the window keeps answering, then opens the preview: this
+    // returns at once. Asked again while the pages are drawn, it does
+    // nothing.
     void previewA4Consultation();
+    // The preview's pages are being drawn.
+    bool isPreparingPreview() const { return m_previewWait != nullptr; }
     // Returns the committed PDF path, or empty when cancelled or failed.
     QString saveA4ConsultationPdf();
     void showThermalSummary();
@@ -63,6 +76,7 @@ public:
 
 private:
     void openSavedPdf(const QString &path);
+    void showA4Preview(const ConsultationReportResult &result, const QVector<QImage> &pages);
 
     WorkstationContext &m_context;
     QPointer<QWidget> m_dialog;
@@ -73,4 +87,8 @@ private:
     QMenu *m_menu = nullptr;
     // The A4 print under way, held loosely: it is the application's.
     QPointer<PrintRun> m_a4Print;
+    std::unique_ptr<WaitCursor> m_previewWait;
+    // Draws the preview's pages; made on first use. Last, so that it waits
+    // for a drawing under way before anything else of this goes.
+    std::unique_ptr<WorkerThread> m_pageDrawing;
 };

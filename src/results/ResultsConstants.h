@@ -191,9 +191,11 @@ inline constexpr char kCompleteReportAction[] = "vornSaveCompleteReport";
 inline constexpr int kA4PreviewWidth = 1100;
 inline constexpr int kA4PreviewHeight = 820;
 inline constexpr double kA4MarginMm = 14.0;
-// The preview draws its pages at the resolution the pages are laid out at,
-// so they break lines as the printed ones do.
+// The preview lays its pages out at the resolution the printed pages are
+// laid out at, so they break lines as the printed ones do, and draws them
+// with twice the pixels, so they stay sharp on a large or scaled screen.
 inline constexpr int kA4PreviewDpi = 96;
+inline constexpr double kA4PreviewPictureScale = 2.0;
 inline constexpr char kA4FilePrefix[] = "/Wellness-Consultation-";
 inline constexpr char kOpenFailedTitle[] = "PDF not opened";
 inline constexpr char kOpenFailedText[] = "No application opened the PDF. It is saved at:\n%1";

@@ -9,12 +9,46 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 using B = ResultCardBuilders;
+
+namespace {
+
+// Notes that a pop-up (a selector's list, a menu) closed while the key being
+// handled now was delivered: the Escape that closed it was the pop-up's, and
+// the window must not leave full screen (or close) under it as well.
+class PopupCloseWatch : public QObject
+{
+public:
+    explicit PopupCloseWatch(QObject *parent)
+        : QObject(parent)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool popupJustClosed() const { return m_justClosed; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->windowType() == Qt::Popup && !m_justClosed) {
+            m_justClosed = true;
+            QTimer::singleShot(0, this, [this] { m_justClosed = false; });
+        }
+        return false;
+    }
+
+private:
+    bool m_justClosed = false;
+};
+
+} // namespace
 
 void showReportShortcutHelp(WorkstationContext &context, QWidget *parent)
 {
@@ -52,11 +86,13 @@ void WorkspaceShortcuts::install(const Targets &targets)
     QActionGroup *textSizes = targets.textSizes;
 
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    QObject::connect(escape, &QShortcut::activated, window, [window, fullScreen] {
-        // Escape on a selector closes its list: the list is gone by the
-        // time this key is matched, and the window must not leave full
-        // screen (or close) under it.
-        if (QApplication::activePopupWidget() || qobject_cast<QComboBox *>(QApplication::focusWidget()))
+    auto *popups = new PopupCloseWatch(window);
+    QObject::connect(escape, &QShortcut::activated, window, [window, fullScreen, popups] {
+        // Escape on a selector whose list is open closes the list (the list
+        // may be gone by the time this key is matched), and the window must
+        // not leave full screen (or close) under it. On a selector whose
+        // list is closed it does what the help says.
+        if (QApplication::activePopupWidget() || popups->popupJustClosed())
             return;
         if (window->isFullScreen())
             fullScreen->click();

@@ -242,6 +242,19 @@ public:
     }
 };
 
+// The first control of a page that Tab stops on, in the order Tab takes.
+QWidget *firstFieldOf(QWidget *page)
+{
+    if (!page)
+        return nullptr;
+    for (QWidget *next = page->nextInFocusChain(); next && next != page; next = next->nextInFocusChain()) {
+        if (page->isAncestorOf(next) && next->isEnabled() && next->isVisibleTo(page)
+            && (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            return next;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void selectOrAddComboValue(QComboBox *box, const QString &text)
@@ -342,6 +355,11 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
         connect(shortcut, &QShortcut::activated, this, [this, step = step] {
             const int count = m_tabWidget->count();
             m_tabWidget->setCurrentIndex((m_tabWidget->currentIndex() + step + count) % count);
+            // The keys that follow are typing meant for the new page: the
+            // focus goes to its first field, wherever it was before (on
+            // Cancel, a blank would otherwise press it and drop the intake).
+            if (QWidget *first = firstFieldOf(m_tabWidget->currentWidget()))
+                first->setFocus(Qt::TabFocusReason);
         });
     }
 
@@ -365,6 +383,8 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
 
     if (edit)
         refill();
+    // A name typed as soon as the intake opens lands in its field.
+    m_required.first()->setFocus(Qt::OtherFocusReason);
 }
 
 QLineEdit *ClientRecordDialog::addLineEdit(const char *fieldKey, const QString &placeholder)

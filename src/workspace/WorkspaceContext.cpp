@@ -91,7 +91,7 @@ bool WorkspaceContext::previewPrint(const QString &title, const QSize &size, con
     PagePreviewDialog preview(
         title, pages,
         [this, &pages, choice](QWidget *over) {
-            return choosePrinter(QString::fromUtf8("Print"), pages.size(), choice, over);
+            return choosePrinter(PagePreviewDialog::tr("Print"), pages.size(), choice, over);
         },
         parent);
     preview.resize(size);

@@ -27,14 +27,14 @@ class ReportTextTableTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void tableHoldsExactly289Rows()
+    void tableHoldsExactly313Rows()
     {
         const ReportTextTable &table = reportTextTable();
-        QCOMPARE(table.rowCount(), 289);
-        QVERIFY(!table.english(288).isEmpty());
-        QVERIFY(!table.tagalog(288).isEmpty());
-        QVERIFY(!table.cebuano(288).isEmpty());
-        QVERIFY(table.english(289).isNull());
+        QCOMPARE(table.rowCount(), 313);
+        QVERIFY(!table.english(312).isEmpty());
+        QVERIFY(!table.tagalog(312).isEmpty());
+        QVERIFY(!table.cebuano(312).isEmpty());
+        QVERIFY(table.english(313).isNull());
         QVERIFY(table.english(-1).isNull());
     }
 

@@ -960,8 +960,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("step");
+        // The footer's buttons are reached from the "Personalize" page.
         const QStringList fields = {
-            "name", "male", "diet", "screening:screen_active", "consultation_notes", "wellness_goals", "condition:3"};
+            "name",        "male",   "diet",   "screening:screen_active", "consultation_notes", "wellness_goals",
+            "condition:3", "cancel", "confirm"};
         for (const QString &field : fields) {
             QTest::newRow(qPrintable(field + QStringLiteral(", Ctrl+Tab")))
                 << field << int(Qt::Key_Tab) << int(Qt::ControlModifier) << 1;
@@ -972,8 +974,9 @@ private Q_SLOTS:
         }
     }
 
-    // The operator turns the page by keyboard from any field, a choice box
-    // or a text area too, and types nothing into it.
+    // The operator turns the page by keyboard from any field, a choice box,
+    // a text area or a footer button too, types nothing into it, and goes on
+    // in the new page's first field.
     void ctrlTabTurnsThePageFromEveryKindOfField()
     {
         QFETCH(QString, field);
@@ -988,8 +991,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QWidget *start = journeyField(dialog, field);
         QVERIFY(start);
-        int page = 0;
-        while (!dialog.tabs()->widget(page)->isAncestorOf(start))
+        const bool footer = field == QLatin1String("cancel") || field == QLatin1String("confirm");
+        int page = footer ? 4 : 0;
+        while (!footer && !dialog.tabs()->widget(page)->isAncestorOf(start))
             ++page;
         dialog.tabs()->setCurrentIndex(page);
         start->setFocus(Qt::TabFocusReason);
@@ -998,8 +1002,71 @@ private Q_SLOTS:
 
         QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         const int count = dialog.tabs()->count();
-        QTRY_COMPARE(dialog.tabs()->currentIndex(), (page + step + count) % count);
+        const int turned = (page + step + count) % count;
+        QTRY_COMPARE(dialog.tabs()->currentIndex(), turned);
+        QWidget *first = journeyField(dialog, keyboardJourney().at(turned).first());
+        QTRY_COMPARE(QApplication::focusWidget(), first);
         QCOMPARE(answerTexts(dialog), before);
+        QVERIFY(dialog.isVisible());
+    }
+
+    // Tab from the last field of a page lands on Cancel; Ctrl+Tab from there
+    // and the goal typed next: the words land in the goal, blanks and all,
+    // and the intake stays open with everything typed.
+    void typingAfterCtrlTabFromCancelLandsInTheNewPage()
+    {
+        ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
+        int finished = 0;
+        connect(&dialog, &QDialog::finished, this, [&finished] { ++finished; });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Maricel Santos"));
+        QCOMPARE(dialog.lineField(QStringLiteral("name"))->text(), QStringLiteral("Maricel Santos"));
+
+        dialog.tabs()->setCurrentIndex(4);
+        QWidget *last = journeyField(dialog, QStringLiteral("consultation_notes"));
+        last->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), last);
+        QTest::keyClick(last, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog.cancelButton()));
+
+        QTest::keyClick(dialog.cancelButton(), Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_COMPARE(dialog.tabs()->currentIndex(), 5);
+        const QString goal = QStringLiteral("Mas daghang kusog sa hapon");
+        QTest::keyClicks(QApplication::focusWidget(), goal);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog.goalField()->toPlainText(), goal);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(finished, 0);
+        QCOMPARE(dialog.lineField(QStringLiteral("name"))->text(), QStringLiteral("Maricel Santos"));
+    }
+
+    void theIntakeOpensWithTheFocusInItsFirstField_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("new record") << false;
+        QTest::newRow("edit") << true;
+    }
+
+    // A name typed as soon as the intake opens is not lost on the page tabs.
+    void theIntakeOpensWithTheFocusInItsFirstField()
+    {
+        QFETCH(bool, edit);
+        if (edit)
+            active.name = QStringLiteral("Maricel");
+        ClientRecordDialog dialog(edit ? ClientRecordDialog::Mode::Edit : ClientRecordDialog::Mode::NewRecord, &active,
+                                  &context);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit *name = dialog.lineField(QStringLiteral("name"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(name));
+        name->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ana Cruz"));
+        QCOMPARE(name->text(), QStringLiteral("Ana Cruz"));
     }
 
     void aPastedTabStaysInTheClientsWords_data()

@@ -8,7 +8,10 @@
 #include "ReportTestDoubles.h"
 #include "TestSupport.h"
 
+#include "consultation/core/ReportLanguageUi.h"
 #include "report/A4PrintDialog.h"
+#include "report/PagePreviewDialog.h"
+#include "report/ReportPrinting.h"
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"
 #include "storage/AppConfigStore.h"
@@ -90,6 +93,11 @@ private Q_SLOTS:
     void summaryDialogWordsFollowTheReportLanguage();
     void theA4PageRangeIsThePagesTheOperatorNamed_data();
     void theA4PageRangeIsThePagesTheOperatorNamed();
+    void afterATestReceiptEnterSavesThePrinter();
+    void theA4DialogOffersOnlyTheSidesTheQueuePrints_data();
+    void theA4DialogOffersOnlyTheSidesTheQueuePrints();
+    void thePrintDialogsWordsFollowTheReportLanguage_data();
+    void thePrintDialogsWordsFollowTheReportLanguage();
 
 private:
     QTemporaryDir m_dir;
@@ -535,6 +543,9 @@ void PrinterDialogsTest::theA4PageRangeIsThePagesTheOperatorNamed_data()
     QTest::newRow("4 pages, from 2, to left") << 4 << 2 << -1 << 2 << 4;
     QTest::newRow("4 pages, 2 to 3") << 4 << 2 << 3 << 2 << 3;
     QTest::newRow("4 pages, 3 to 2 typed backwards") << 4 << 3 << 2 << 2 << 3;
+    // A page past the document's last cannot be named.
+    QTest::newRow("4 pages, 6 to 9 typed past the end") << 4 << 6 << 9 << 4 << 4;
+    QTest::newRow("3 pages, 50 to 60 typed past the end") << 3 << 50 << 60 << 3 << 3;
     // The body report's pages are counted as they are drawn.
     QTest::newRow("pages not counted, all") << 0 << -1 << -1 << 0 << 0;
     QTest::newRow("pages not counted, from 2, to left") << 0 << 2 << -1 << 2 << 0;
@@ -566,6 +577,160 @@ void PrinterDialogsTest::theA4PageRangeIsThePagesTheOperatorNamed()
     QCOMPARE(choice.printer, QStringLiteral("Office"));
     QCOMPARE(choice.fromPage, fromPage);
     QCOMPARE(choice.toPage, toPage);
+}
+
+// Thermal Printer Setup by keyboard: "Print test receipt" with Space, and
+// while the receipt is sent (the button is off) the focus goes to "Save
+// printer", never to Cancel; the next Enter saves the chosen printer.
+void PrinterDialogsTest::afterATestReceiptEnterSavesThePrinter()
+{
+    writeConfig("{\"model\":\"vorn\"}");
+    RecordingContext context;
+    const FakePrinterDirectory printers = clinicPrinters();
+    ThermalPrinterSetupDialog dialog(context, printers, QStringLiteral("Clinic"), QStringLiteral("POS-58"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *test = child<QPushButton>(&dialog, "thermalPrinterTest");
+    auto *save = child<QPushButton>(&dialog, "thermalPrinterSave");
+    auto *cancel = child<QPushButton>(&dialog, "thermalPrinterCancel");
+    QTRY_VERIFY(test->isEnabled());
+    test->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(test));
+
+    QTest::keyClick(test, Qt::Key_Space);
+    QVERIFY(!test->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(save));
+    // The ring stays on the button Enter presses.
+    QVERIFY(save->isDefault());
+    QVERIFY(!cancel->isDefault());
+    // The print system's answer (no such queue here) comes a moment later.
+    QTRY_VERIFY(statusKind(&dialog) != QLatin1String("working"));
+    QTRY_VERIFY(test->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(save));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(readAppConfig().value(QStringLiteral("default_printer")).toString(), QStringLiteral("POS-58"));
+}
+
+void PrinterDialogsTest::theA4DialogOffersOnlyTheSidesTheQueuePrints_data()
+{
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("offered");
+    const QString one = QStringLiteral("One-sided");
+    const QString longEdge = QStringLiteral("Two-sided, long edge");
+    const QString shortEdge = QStringLiteral("Two-sided, short edge");
+    QTest::newRow("one-sided queue") << QStringList{"one-sided"} << QStringList{one};
+    QTest::newRow("queue that lists no sides") << QStringList() << QStringList{one};
+    QTest::newRow("duplex queue") << QStringList{"one-sided", "two-sided-long-edge", "two-sided-short-edge"}
+                                  << QStringList{one, longEdge, shortEdge};
+    QTest::newRow("long edge only") << QStringList{"two-sided-long-edge", "one-sided"} << QStringList{one, longEdge};
+}
+
+// The sides offered are the ones the print system lists for the chosen
+// queue, and change with the queue: a one-sided queue is never offered two
+// sides.
+void PrinterDialogsTest::theA4DialogOffersOnlyTheSidesTheQueuePrints()
+{
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, offered);
+    FakePrinterDirectory printers;
+    printers.add(QStringLiteral("Front desk"), QStringLiteral("One-sided laser"));
+    printers.printers.last().sides = QStringList{QStringLiteral("one-sided")};
+    printers.add(QStringLiteral("Office"), QStringLiteral("Office A4"));
+    printers.printers.last().sides = listed;
+    printers.systemDefault = QStringLiteral("Office");
+    A4PrintDialog dialog(printers, QStringLiteral("Print"), 4);
+    auto *queues = child<QComboBox>(&dialog, "a4PrintPrinter");
+    auto *sides = child<QComboBox>(&dialog, "a4PrintSides");
+    QCOMPARE(queues->currentData().toString(), QStringLiteral("Office"));
+    const auto shown = [sides] {
+        QStringList texts;
+        for (int i = 0; i < sides->count(); ++i)
+            texts << sides->itemText(i);
+        return texts;
+    };
+    QCOMPARE(shown(), offered);
+    QCOMPARE(sides->isEnabled(), offered.size() > 1);
+    sides->setCurrentIndex(sides->count() - 1);
+    const PrintChoice::Sides chosen = dialog.choice().sides;
+    QCOMPARE(chosen == PrintChoice::Sides::OneSided, offered.size() == 1);
+
+    queues->setCurrentIndex(queues->findData(QStringLiteral("Front desk")));
+    QCOMPARE(shown(), QStringList{QStringLiteral("One-sided")});
+    QCOMPARE(dialog.choice().sides, PrintChoice::Sides::OneSided);
+    // Back on the first queue, its sides again.
+    queues->setCurrentIndex(queues->findData(QStringLiteral("Office")));
+    QCOMPARE(shown(), offered);
+}
+
+void PrinterDialogsTest::thePrintDialogsWordsFollowTheReportLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<QString>("preview");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("en") << "en"
+                        << "Print"
+                        << "Print\u2026"
+                        << "Cancel"
+                        << "Report printing"
+                        << "Report sent to the printer.";
+    QTest::newRow("tl") << "tl"
+                        << "I-print"
+                        << "I-print\u2026"
+                        << "Kanselahin"
+                        << "Pag-print ng ulat"
+                        << "Naipadala na ang ulat sa printer.";
+    QTest::newRow("cb") << "cb"
+                        << "I-print"
+                        << "I-print\u2026"
+                        << "Kanselaha"
+                        << "Pag-print sa taho"
+                        << "Napadala na ang taho sa printer.";
+}
+
+// With the report's translator installed (as the result workspace has it),
+// the A4 dialog, the preview and the print outcome come out in the report's
+// language; the print system's own words stay as it gave them.
+void PrinterDialogsTest::thePrintDialogsWordsFollowTheReportLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, print);
+    QFETCH(QString, preview);
+    QFETCH(QString, cancel);
+    QFETCH(QString, title);
+    QFETCH(QString, sent);
+    const ReportLanguageUi languageUi(language);
+    FakePrinterDirectory printers;
+    printers.add(QStringLiteral("Office"), QStringLiteral("Office A4"));
+    A4PrintDialog dialog(printers, QStringLiteral("Print"), 4);
+    QCOMPARE(child<QPushButton>(&dialog, "a4PrintButton")->text(), print);
+    QCOMPARE(child<QPushButton>(&dialog, "a4PrintCancel")->text(), cancel);
+    QCOMPARE(child<QComboBox>(&dialog, "a4PrintSides")->itemText(0),
+             language == QLatin1String("en")   ? QStringLiteral("One-sided")
+             : language == QLatin1String("tl") ? QStringLiteral("Isang panig")
+                                               : QStringLiteral("Usa ka kilid"));
+
+    QImage page(210, 297, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    PagePreviewDialog previewDialog(QStringLiteral("Preview"), {page}, {});
+    QCOMPARE(child<QPushButton>(&previewDialog, "pagePreviewPrint")->text(), preview);
+
+    RecordingContext context;
+    const QString reason = QStringLiteral("Report sent to the printer. The printer reports: paper low.");
+    showReportPrintOutcome(context, ReceiptJobResult{true, QStringLiteral("Report sent to the printer."), reason},
+                           nullptr);
+    QCOMPARE(context.presenter.shown.size(), 1);
+    QCOMPARE(context.presenter.shown.first().title, title);
+    // A text of the print system's (here one that starts with the program's
+    // own sentence) is shown as it came.
+    QCOMPARE(context.presenter.shown.first().text, sent + QLatin1Char('\n') + reason);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(PrinterDialogsTest)

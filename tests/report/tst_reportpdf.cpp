@@ -159,10 +159,13 @@ void ReportPdfTest::printRangesAndOrderKeepWholeDocumentNumbers_data()
     QTest::addColumn<int>("to");
     QTest::addColumn<bool>("lastFirst");
     QTest::addColumn<QList<int>>("pages"); // printed page numbers in file order; 0 = the last page
+    // A range that names a page past the last prints nothing and says so.
+    QTest::addColumn<QString>("refusal");
 
-    QTest::newRow("pages 2 to 3") << 2 << 3 << false << QList<int>{2, 3};
-    QTest::newRow("from-page past the end") << 500 << 600 << false << QList<int>{0};
-    QTest::newRow("last page first") << 2 << 4 << true << QList<int>{4, 3, 2};
+    QTest::newRow("pages 2 to 3") << 2 << 3 << false << QList<int>{2, 3} << QString();
+    QTest::newRow("from-page past the end") << 500 << 600 << false << QList<int>() << "pages 500 to 600";
+    QTest::newRow("to-page past the end") << 2 << 600 << false << QList<int>() << "pages %1 to 600";
+    QTest::newRow("last page first") << 2 << 4 << true << QList<int>{4, 3, 2} << QString();
 }
 
 void ReportPdfTest::printRangesAndOrderKeepWholeDocumentNumbers()
@@ -171,8 +174,11 @@ void ReportPdfTest::printRangesAndOrderKeepWholeDocumentNumbers()
     QFETCH(int, to);
     QFETCH(bool, lastFirst);
     QFETCH(QList<int>, pages);
+    QFETCH(QString, refusal);
 
     const QString path = m_dir.filePath(QStringLiteral("range.pdf"));
+    QFile::remove(path);
+    ReceiptJobResult result;
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -182,8 +188,19 @@ void ReportPdfTest::printRangesAndOrderKeepWholeDocumentNumbers()
         printer.setFromTo(from, to);
         if (lastFirst)
             printer.setPageOrder(QPrinter::LastPageFirst);
-        printReportDocument(completedScan(), &printer, 0);
+        result = printReportDocument(completedScan(), &printer, 0);
     }
+    if (!refusal.isEmpty()) {
+        QVERIFY(!result.ok);
+        QCOMPARE(result.message,
+                 QStringLiteral("This report has %1 pages: %2 are not in it.")
+                     .arg(m_completePages)
+                     .arg(refusal.contains(QLatin1String("%1")) ? refusal.arg(m_completePages + 1) : refusal));
+        QCOMPARE(result.detail, QStringLiteral("Nothing was sent to the printer."));
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    QVERIFY2(result.ok, qPrintable(result.message));
     const QStringList texts = pageTexts(path);
     QCOMPARE(texts.size(), pages.size());
     for (int index = 0; index < pages.size(); ++index) {

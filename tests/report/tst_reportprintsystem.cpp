@@ -11,12 +11,14 @@
 #include "ReportFixtures.h"
 #include "TestSupport.h"
 
+#include "report/A4PrintDialog.h"
 #include "report/BodyReportSummary.h"
 #include "report/PrintJobCanceller.h"
 #include "report/PrintJobFollower.h"
 #include "report/PrintJobs.h"
 #include "report/PrintSystem.h"
 #include "report/ReceiptPrinting.h"
+#include "report/ReportPrinting.h"
 #include "report/SystemPrinterDirectory.h"
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"
@@ -459,6 +461,9 @@ private Q_SLOTS:
     void badArgumentsAndBadJsonExitWithTwo_data();
     void badArgumentsAndBadJsonExitWithTwo();
     void aCancelThePrintSystemNeverTookIsNotClaimedAfterAnEmptySpoolRestart();
+    void theA4DialogOffersTheSidesThePrintSystemLists();
+    void anA4RangePastTheLastPageReachesNoQueue_data();
+    void anA4RangePastTheLastPageReachesNoQueue();
 
 private:
     Outcome printThrough(PrintPath path, const QString &queue);
@@ -1640,6 +1645,84 @@ void ReportPrintSystemTest::aCancelThePrintSystemNeverTookIsNotClaimedAfterAnEmp
                             "have printed."));
     QCOMPARE(m_print.receivedJobs(queue), received + 1);
     QCOMPARE(m_print.queuedJobs(), QStringList());
+}
+
+// The print system's own list says which sides each queue prints; the A4
+// dialog offers those alone: a queue without a duplex unit (the fixture's
+// raw queues) is never offered two sides.
+void ReportPrintSystemTest::theA4DialogOffersTheSidesThePrintSystemLists()
+{
+    const PrinterListing listing = systemPrinterDirectory().listing();
+    QVERIFY2(listing.unreachable.isEmpty(), qPrintable(listing.unreachable));
+    PrinterDetails details;
+    QVERIFY(listing.findPrinter(QStringLiteral("CounterPrinter"), &details));
+    QVERIFY2(!details.sides.contains(QStringLiteral("two-sided-long-edge"))
+                 && !details.sides.contains(QStringLiteral("two-sided-short-edge")),
+             qPrintable(details.sides.join(QLatin1Char(','))));
+
+    A4PrintDialog dialog(systemPrinterDirectory(), QStringLiteral("Print A4 report"), 3);
+    auto *queues = dialog.findChild<QComboBox *>(QStringLiteral("a4PrintPrinter"));
+    auto *sides = dialog.findChild<QComboBox *>(QStringLiteral("a4PrintSides"));
+    QVERIFY(queues && sides);
+    QTRY_VERIFY_WITH_TIMEOUT(queues->findData(QStringLiteral("CounterPrinter")) >= 0, kOutcomeMs);
+    queues->setCurrentIndex(queues->findData(QStringLiteral("CounterPrinter")));
+    QCOMPARE(sides->count(), 1);
+    QCOMPARE(sides->itemText(0), QStringLiteral("One-sided"));
+    QCOMPARE(dialog.choice().sides, PrintChoice::Sides::OneSided);
+}
+
+// The body report's A4 dialog is given the document's page count, and a
+// range past its last page is refused before anything reaches a queue: the
+// operator is told how many pages there are and that nothing was sent.
+void ReportPrintSystemTest::anA4RangePastTheLastPageReachesNoQueue_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("50 to 60") << 50 << 60;
+    QTest::newRow("from 2 to 9") << 2 << 9;
+    QTest::newRow("from 9, to the last") << 9 << 0;
+}
+
+void ReportPrintSystemTest::anA4RangePastTheLastPageReachesNoQueue()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    const QString queue = QStringLiteral("CounterPrinter");
+    const int received = m_print.receivedJobs(queue);
+    // The overview: a few pages.
+    const int pages = reportDocumentPageCount(completedScan(), -1);
+    QVERIFY2(pages >= 1 && pages < 9, qPrintable(QString::number(pages)));
+
+    // The page's print dialog is told the count.
+    RecordingContext context;
+    PrintChoice asked;
+    context.printAnswer = [&asked, queue, from, to](PrintChoice *choice) {
+        choice->printer = queue;
+        choice->fromPage = from;
+        choice->toPage = to;
+        asked = *choice;
+        return true;
+    };
+    VornBodyReportWidget page(completedScan(), context);
+    auto *scope = page.findChild<QComboBox *>(QStringLiteral("bodyReportExportScope"));
+    QVERIFY(scope);
+    scope->setCurrentIndex(scope->findData(-1));
+    page.printA4();
+    QCOMPARE(context.printPageCounts, QList<int>{pages});
+    QTRY_COMPARE_WITH_TIMEOUT(context.presenter.shown.size(), 1, kOutcomeMs);
+    const RecordingMessagePresenter::Message &told = context.presenter.shown.first();
+    QCOMPARE(told.kind, MessagePresenter::Kind::Warning);
+    QVERIFY2(told.text.contains(QStringLiteral("pages: page")) || told.text.contains(QStringLiteral("pages: pages")),
+             qPrintable(told.text));
+    QVERIFY2(told.text.endsWith(QStringLiteral("Nothing was sent to the printer.")), qPrintable(told.text));
+
+    // And the windowless path.
+    const ReceiptJobResult job = printReportDocument(completedScan(), asked, -1);
+    QVERIFY(!job.ok);
+    QCOMPARE(job.message.left(16), QStringLiteral("This report has "));
+    QCOMPARE(job.detail, QStringLiteral("Nothing was sent to the printer."));
+    QCOMPARE(m_print.receivedJobs(queue), received);
+    QCOMPARE(m_print.pendingJobs(queue), 0);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(ReportPrintSystemTest)

@@ -3,6 +3,7 @@
 // poppler (page count, page size, text), with a workstation context that
 // answers the save dialogs and records the boxes and the opened files.
 
+#include "EventLoopGapProbe.h"
 #include "ModalScript.h"
 #include "PdfInspection.h"
 #include "RecordingContext.h"
@@ -74,6 +75,7 @@ private slots:
     void recordWithoutSessionGivesA4UnavailableForPreviewAndSave();
     void theA4PreviewIsAnsweredThroughTheWorkstationContext_data();
     void theA4PreviewIsAnsweredThroughTheWorkstationContext();
+    void theA4PreviewsPagesAreDrawnOffTheWindowsThread();
     void completeReportHoldsTheOverviewAndAll47TopicsAndSaysItIsSavedWithItsPath();
     void completeReportProposedInTheDocumentsFolder_data();
     void completeReportProposedInTheDocumentsFolder();
@@ -366,6 +368,8 @@ void ResultPrintActionsTest::recordWithoutSessionGivesA4UnavailableForPreviewAnd
     ResultPrintActions actions(
         workstation, nullptr, [record] { return record; }, QJsonObject(), QStringLiteral("en"));
     actions.previewA4Consultation();
+    // Said once the drawing thread has tried.
+    QTRY_COMPARE(workstation.presenter.shown.size(), 1);
     QVERIFY(workstation.previewTitles.isEmpty());
     QVERIFY(actions.saveA4ConsultationPdf().isEmpty());
     QCOMPARE(workstation.presenter.shown.size(), 2);
@@ -403,6 +407,7 @@ void ResultPrintActionsTest::theA4PreviewIsAnsweredThroughTheWorkstationContext(
         workstation, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
 
     actions.previewA4Consultation();
+    QTRY_COMPARE_WITH_TIMEOUT(workstation.previewTitles.size(), 1, 30000);
     QCOMPARE(workstation.previewTitles, QStringList(QStringLiteral("A4 wellness consultation preview")));
     QCOMPARE(workstation.cues, QStringList(QStringLiteral("print_preview")));
     // The preview shows the four A4 sheets, drawn by the program.
@@ -422,6 +427,35 @@ void ResultPrintActionsTest::theA4PreviewIsAnsweredThroughTheWorkstationContext(
     QCOMPARE(message.kind, MessagePresenter::Kind::Warning);
     QCOMPARE(message.title, QStringLiteral("Report printing"));
     QCOMPARE(message.text, QStringLiteral("The selected printer is unavailable.\nThe print system cannot be reached."));
+}
+
+// The rule engine, the document and its four pictures are made on a thread
+// of their own: the call returns before the preview opens, the window's loop
+// keeps running meanwhile (its longest wait is printed, not judged), and a
+// second request while the pages are drawn opens no second preview.
+void ResultPrintActionsTest::theA4PreviewsPagesAreDrawnOffTheWindowsThread()
+{
+    RecordingContext workstation;
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    ResultPrintActions actions(
+        workstation, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
+    vornexa::test::EventLoopGapProbe probe;
+    probe.start();
+    actions.previewA4Consultation();
+    probe.mark();
+    QVERIFY(actions.isPreparingPreview());
+    QVERIFY(workstation.previewTitles.isEmpty());
+    actions.previewA4Consultation();
+    QTRY_COMPARE_WITH_TIMEOUT(workstation.previewTitles.size(), 1, 30000);
+    probe.stop();
+    QVERIFY(!actions.isPreparingPreview());
+    qInfo("longest wait of the window's loop while the preview was prepared: %.0f ms", probe.longestMs());
+    QCoreApplication::processEvents();
+    QCOMPARE(workstation.previewTitles.size(), 1);
+    // The four sheets, drawn sharper than the layout's resolution.
+    QCOMPARE(workstation.previewPages.size(), 4);
+    for (const QImage &sheet : qAsConst(workstation.previewPages))
+        QVERIFY2(sheet.width() >= 2 * 794 - 2, qPrintable(QString::number(sheet.width())));
 }
 
 void ResultPrintActionsTest::completeReportHoldsTheOverviewAndAll47TopicsAndSaysItIsSavedWithItsPath()

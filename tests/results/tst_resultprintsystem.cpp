@@ -308,6 +308,10 @@ void ResultPrintSystemTest::noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem()
     // a message once the print system had its last word.
     if (a4Path != A4Path::ConsultationPreview)
         QTRY_VERIFY_WITH_TIMEOUT(!seen.dialogSaid.isEmpty() || !presenter.shown.isEmpty(), 90000);
+    else
+        // The pages are drawn off the window's thread; the preview opens,
+        // and is closed, once they are.
+        QTRY_VERIFY_WITH_TIMEOUT(seen.previewShown && !QApplication::activeModalWidget(), 90000);
     probe.stop();
 
     // The window kept painting and answering all along.

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void keysAnswerAfterEverySwitchWhereverTheFocusIs();
     void enterOnAControlThatIsNoButtonKeepsFullScreen_data();
     void enterOnAControlThatIsNoButtonKeepsFullScreen();
+    void escapeOnAClosedSelectorDoesWhatTheHelpSays_data();
+    void escapeOnAClosedSelectorDoesWhatTheHelpSays();
 };
 
 void WorkspaceKeysTest::keysAnswerAfterEverySwitchWhereverTheFocusIs_data()
@@ -199,6 +201,45 @@ void WorkspaceKeysTest::enterOnAControlThatIsNoButtonKeepsFullScreen()
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fullScreen));
     QTest::keyClick(fullScreen, Qt::Key(key));
     QTRY_VERIFY(!dialog->isFullScreen());
+}
+
+void WorkspaceKeysTest::escapeOnAClosedSelectorDoesWhatTheHelpSays_data()
+{
+    QTest::addColumn<QString>("selector");
+    QTest::newRow("report language") << QStringLiteral("language");
+    QTest::newRow("section") << QStringLiteral("section");
+}
+
+// "Esc: leave full screen; press again to close", with the focus on a
+// selector whose list is closed (after a language change the focus is
+// there): the first Escape leaves full screen, the second closes.
+void WorkspaceKeysTest::escapeOnAClosedSelectorDoesWhatTheHelpSays()
+{
+    QFETCH(QString, selector);
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
+    QVERIFY(dialog);
+    dialog->showOnViewerScreen(nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QTRY_VERIFY(dialog->isFullScreen());
+    int finished = 0;
+    connect(dialog.get(), &QDialog::finished, this, [&finished] { ++finished; });
+
+    QComboBox *box = selector == QLatin1String("language") ? dialog->languageSelector() : dialog->sectionSelector();
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
+    QVERIFY(!box->view()->isVisible());
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isFullScreen(), 10000);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(finished, 0);
+
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+    QTRY_COMPARE(finished, 1);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(WorkspaceKeysTest)

@@ -12,6 +12,8 @@
 
 #include "narration/OfflineNarrationGuide.h"
 #include "narration/OfflineVoiceGuideDialog.h"
+#include "report/A4PrintDialog.h"
+#include "report/PagePreviewDialog.h"
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"
 #include "storage/Branding.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +99,11 @@ private Q_SLOTS:
         m_player = new FakeNarrationPlayer;
         m_guide = std::make_unique<OfflineNarrationGuide>(nullptr, m_pack.folder(), m_player);
         QVERIFY(m_guide->isPackValid());
+        QFile frame(QStringLiteral(VORNEXA_SOURCE_DIR "/src/results/styles/01-frame.qss"));
+        QVERIFY(frame.open(QIODevice::ReadOnly));
+        // Kept by the theme, as the workspace keeps its own.
+        m_workspaceLook.setProperty("preserveLocalTheme", true);
+        m_workspaceLook.setStyleSheet(QString::fromUtf8(frame.readAll()));
     }
 
     void onlyTheButtonEnterPressesIsDrawnAsTheDefault_data();
@@ -108,6 +116,9 @@ private:
     RecordingContext m_context;
     ActiveClient m_active;
     FakePrinterDirectory m_printers = clinicPrinters();
+    // A window with the result workspace's own button look, which the print
+    // dialogs opened from it inherit.
+    QWidget m_workspaceLook;
 };
 
 using DialogMaker = std::function<QDialog *(QWidget *parent)>;
@@ -155,6 +166,22 @@ void DefaultButtonLookTest::onlyTheButtonEnterPressesIsDrawnAsTheDefault_data()
                                              QStringLiteral("POS-58"), parent);
     }) << "QComboBox"
                                            << "Save printer";
+    // The program's own print dialogs, alone and over the result workspace,
+    // whose button look draws every button alike.
+    for (const bool overWorkspace : {false, true}) {
+        const char *where = overWorkspace ? ", over the result workspace" : "";
+        QTest::addRow("A4 print dialog%s", where) << DialogMaker([this, overWorkspace](QWidget *) -> QDialog * {
+            return new A4PrintDialog(m_printers, QStringLiteral("Print A4 report"), 3,
+                                     overWorkspace ? &m_workspaceLook : nullptr);
+        }) << "QComboBox"
+                                                  << "Print";
+        QTest::addRow("A4 preview%s", where) << DialogMaker([overWorkspace, this](QWidget *) -> QDialog * {
+            QImage page(420, 594, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            return new PagePreviewDialog(QStringLiteral("A4 wellness consultation preview"), {page, page}, {},
+                                         overWorkspace ? &m_workspaceLook : nullptr);
+        }) << "QScrollArea" << QString::fromUtf8("Print\u2026");
+    }
 }
 
 void DefaultButtonLookTest::onlyTheButtonEnterPressesIsDrawnAsTheDefault()
