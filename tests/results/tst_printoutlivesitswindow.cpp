@@ -163,8 +163,14 @@ public:
             auto *actions = new ResultPrintActions(
                 m_context, m_workspace, [record] { return record; },
                 record.value(QStringLiteral("wellness_consultation")).toObject(), QStringLiteral("en"), m_workspace);
-            m_pressed.start();
             actions->previewA4Consultation();
+            // The preview's pages are drawn off the window's thread; the
+            // print starts when Print is pressed in the preview, which the
+            // context answers as soon as it opens.
+            const QPointer<ResultPrintActions> preparing(actions);
+            if (!QTest::qWaitFor([preparing] { return !preparing || !preparing->isPreparingPreview(); }, kOutcomeMs))
+                return false;
+            m_pressed.start();
             return true;
         }
         case Path::BodyA4: {
