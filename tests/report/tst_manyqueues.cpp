@@ -24,6 +24,7 @@
 #include <QPushButton>
 
 using vornexa::test::child;
+using vornexa::test::PrintSystemAt;
 using vornexa::test::PrintSystemRelay;
 using vornexa::test::RecordingContext;
 using namespace reportfixtures;
@@ -45,23 +46,6 @@ const QString kWaiting = QStringLiteral("Waiting for the print system\u2026");
 const QString kLastQueue = QStringLiteral("Queue2999");
 
 enum class ListPath { SetupOpening, SummaryDialog, A4Dialog, BodyReportReceipt, Tool };
-
-// This process's print requests go to another print system while it lives.
-class PrintSystemAt
-{
-public:
-    explicit PrintSystemAt(const QString &server)
-        : m_before(qgetenv("CUPS_SERVER"))
-    {
-        qputenv("CUPS_SERVER", server.toUtf8());
-    }
-    ~PrintSystemAt() { qputenv("CUPS_SERVER", m_before); }
-    PrintSystemAt(const PrintSystemAt &) = delete;
-    PrintSystemAt &operator=(const PrintSystemAt &) = delete;
-
-private:
-    QByteArray m_before;
-};
 
 } // namespace
 

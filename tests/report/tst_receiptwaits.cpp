@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 
 using vornexa::test::child;
+using vornexa::test::PrintSystemAt;
 using vornexa::test::PrintSystemRelay;
 using vornexa::test::RecordingContext;
 using namespace reportfixtures;
@@ -51,24 +52,6 @@ const QString kListUnread = QStringLiteral(
     "The printer list could not be read. The print system does not answer. Choose Refresh to ask again.");
 
 enum class ListPath { SetupOpening, SummaryDialog, BodyReportReceipt, A4Dialog };
-
-// This process's print requests go to another print system while it lives.
-// Each request runs on a thread of its own, which reads CUPS_SERVER anew.
-class PrintSystemAt
-{
-public:
-    explicit PrintSystemAt(const QString &server)
-        : m_before(qgetenv("CUPS_SERVER"))
-    {
-        qputenv("CUPS_SERVER", server.toUtf8());
-    }
-    ~PrintSystemAt() { qputenv("CUPS_SERVER", m_before); }
-    PrintSystemAt(const PrintSystemAt &) = delete;
-    PrintSystemAt &operator=(const PrintSystemAt &) = delete;
-
-private:
-    QByteArray m_before;
-};
 
 QStringList itemTexts(const QComboBox *box)
 {

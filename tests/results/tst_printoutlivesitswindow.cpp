@@ -110,23 +110,6 @@ bool cleanText(const QString &text)
     return true;
 }
 
-// This process's print requests go to another print system while it lives.
-class PrintSystemAt
-{
-public:
-    explicit PrintSystemAt(const QString &server)
-        : m_before(qgetenv("CUPS_SERVER"))
-    {
-        qputenv("CUPS_SERVER", server.toUtf8());
-    }
-    ~PrintSystemAt() { qputenv("CUPS_SERVER", m_before); }
-    PrintSystemAt(const PrintSystemAt &) = delete;
-    PrintSystemAt &operator=(const PrintSystemAt &) = delete;
-
-private:
-    QByteArray m_before;
-};
-
 // One print started as an operator starts it on a path, with its windows.
 // The body report's receipt dialog is modal: its handler presses Print and
 // closes it once closeNow says so.

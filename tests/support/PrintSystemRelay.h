@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +9,25 @@
 #include <thread>
 
 namespace vornexa::test {
+
+// This process's print requests go to another print system (a relay's
+// address, say) while it lives. Each request runs on a thread of its own,
+// which reads CUPS_SERVER anew.
+class PrintSystemAt
+{
+public:
+    explicit PrintSystemAt(const QString &server)
+        : m_before(qgetenv("CUPS_SERVER"))
+    {
+        qputenv("CUPS_SERVER", server.toUtf8());
+    }
+    ~PrintSystemAt() { qputenv("CUPS_SERVER", m_before); }
+    PrintSystemAt(const PrintSystemAt &) = delete;
+    PrintSystemAt &operator=(const PrintSystemAt &) = delete;
+
+private:
+    QByteArray m_before;
+};
 
 // A print system that misbehaves, for the print paths' tests: a listener on
 // 127.0.0.1 that the print paths reach through CUPS_SERVER (environment()
