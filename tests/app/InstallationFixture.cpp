@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QPainter>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +90,17 @@ bool InstallationFixture::writeImage(const QString &relative, int width, int hei
 bool InstallationFixture::remove(const QString &relative) const
 {
     return QFile::remove(filePath(relative));
+}
+
+bool InstallationFixture::replaceWithDamaged(const QString &relative, qint64 size) const
+{
+    const QString path = filePath(relative);
+    if (!QFile::remove(path))
+        return false;
+    if (size == 0)
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    QFile sparse(path);
+    return sparse.open(QIODevice::WriteOnly) && sparse.resize(size);
 }
 
 bool InstallationFixture::copyProgram()

@@ -23,6 +23,9 @@ public:
     bool writeFile(const QString &relative, const QByteArray &bytes) const;
     bool writeImage(const QString &relative, int width, int height, const char *format = "PNG") const;
     bool remove(const QString &relative) const;
+    // Puts a damaged file in place of one: a named pipe when size is 0, else
+    // a sparse file of that size (no data written).
+    bool replaceWithDamaged(const QString &relative, qint64 size) const;
 
 private:
     bool copyProgram();

@@ -296,14 +296,7 @@ void TestCommandLineModes::selfCheckRefusesADamagedVoicePackWithItsReason()
 
     InstallationFixture installation;
     QVERIFY(installation.isValid());
-    const QString path = installation.filePath(file);
-    QVERIFY(installation.remove(file));
-    if (size == 0) {
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else {
-        QFile sparse(path);
-        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(size));
-    }
+    QVERIFY(installation.replaceWithDamaged(file, size));
 
     // The check returns (a reader of the pipe would wait for a writer for
     // good) and says which file failed and why.

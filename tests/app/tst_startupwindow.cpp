@@ -94,14 +94,7 @@ void TestStartupWindow::aDamagedVoicePackNeverHoldsTheWindow()
 
     InstallationFixture installation;
     QVERIFY(installation.isValid());
-    const QString path = installation.filePath(file);
-    QVERIFY(installation.remove(file));
-    if (size == 0) {
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else {
-        QFile sparse(path);
-        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(size));
-    }
+    QVERIFY(installation.replaceWithDamaged(file, size));
 
     // The installation's own copy of the program, so that it reads that
     // installation's pack.
