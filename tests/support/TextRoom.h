@@ -6,6 +6,7 @@
 // a capital ("Ễ") or below a letter ("Ọ") counts, not only the font's
 // nominal height. For the main-window and workspace tests on a real display.
 
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -68,9 +69,36 @@ inline TextBlock layOutText(const QString &text, const QFont &font, qreal wrapWi
     return block;
 }
 
+// Whether a parent of the label cuts off part of its lines: a label of the
+// right size inside a card too small for its layout is drawn only where the
+// card is. The walk stops at a scroll area's viewport, where a label out of
+// view is scrolled to, not cut.
+inline QString labelCutByItsParents(const QLabel *label, const QRectF &lines)
+{
+    for (const QWidget *parent = label->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea *>(parent->parentWidget()))
+            break;
+        const QRectF room = QRectF(QRect(parent->mapTo(label->window(), QPoint()), parent->size()))
+                                .translated(-QPointF(label->mapTo(label->window(), QPoint())))
+                                .adjusted(-1, -1, 1, 1);
+        if (!room.contains(lines))
+            return QStringLiteral("lines from y %1 to %2 cut by %3 (from y %4 to %5)")
+                .arg(lines.top(), 0, 'f', 1)
+                .arg(lines.bottom(), 0, 'f', 1)
+                .arg(parent->objectName().isEmpty() ? QString::fromLatin1(parent->metaObject()->className())
+                                                    : parent->objectName())
+                .arg(room.top() + 1, 0, 'f', 1)
+                .arg(room.bottom() - 1, 0, 'f', 1);
+        if (parent->isWindow())
+            break;
+    }
+    return {};
+}
+
 // Where a label's plain text is drawn and what of it falls outside the
-// label: the lines outside the label's contents, or ink outside the label
-// itself (clipped when painted). Empty when everything is whole.
+// label: the lines outside the label's contents, ink outside the label
+// itself (clipped when painted), or lines a parent cuts off. Empty when
+// everything is whole.
 inline QString labelTextOutsideItsRoom(const QLabel *label)
 {
     if (!label->isVisible() || label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
@@ -117,7 +145,7 @@ inline QString labelTextOutsideItsRoom(const QLabel *label)
             .arg(label->height())
             .arg(lines.top(), 0, 'f', 1)
             .arg(lines.bottom(), 0, 'f', 1);
-    return {};
+    return labelCutByItsParents(label, lines);
 }
 
 // The widest item of a selector against its text field: a selector is wide
