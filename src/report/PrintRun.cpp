@@ -15,7 +15,32 @@ namespace {
 constexpr char kNoAnswer[] = "The print system does not answer.";
 constexpr char kNothingSent[] = "Nothing was sent to the printer.";
 
+// The application's teller for failures whose window went, while its
+// guard lives. Used on the window's thread only.
+struct UnheardFailureTeller
+{
+    QPointer<QObject> guard;
+    PrintRun::Teller tell;
+};
+
+UnheardFailureTeller &unheardFailureTeller()
+{
+    static UnheardFailureTeller teller;
+    return teller;
+}
+
 } // namespace
+
+void PrintRun::setUnheardFailureTeller(QObject *guard, Teller teller)
+{
+    unheardFailureTeller() = UnheardFailureTeller{guard, std::move(teller)};
+}
+
+void PrintRun::toldBy(QObject *listener)
+{
+    m_hasListener = listener != nullptr;
+    m_listener = listener;
+}
 
 PrintRun *PrintRun::create()
 {
@@ -115,7 +140,13 @@ void PrintRun::finish(const ReceiptJobResult &outcome)
         return;
     setWaiting(false);
     m_phase = Phase::Finished;
+    const bool unheard = m_hasListener && !m_listener;
     Q_EMIT finished(outcome);
+    if (unheard && !outcome.ok) {
+        const UnheardFailureTeller &teller = unheardFailureTeller();
+        if (teller.guard && teller.tell)
+            teller.tell(outcome);
+    }
     deleteLater();
 }
 

@@ -50,6 +50,18 @@ public:
     // The job the print system took, once it did.
     ReceiptJobResult submitted() const { return m_submitted; }
 
+    // The object that tells the operator this run's outcome: the window
+    // that shows it, or the page behind that window. A failure that ends a
+    // run after it went is told by the application's teller instead, so no
+    // failure of a print reaches only the log. A print that went well needs
+    // no word once its window was closed.
+    void toldBy(QObject *listener);
+    using Teller = std::function<void(const ReceiptJobResult &outcome)>;
+    // The teller for failures whose window went, used while guard lives
+    // (the workstation's window, say). One per application; a later call
+    // takes its place.
+    static void setUnheardFailureTeller(QObject *guard, Teller teller);
+
 Q_SIGNALS:
     // True once the print system has been slow to answer for
     // kPrintSlowAnswerMs (while sending or following), false when it
@@ -68,6 +80,8 @@ private:
 
     Phase m_phase = Phase::Ready;
     bool m_waiting = false;
+    bool m_hasListener = false;
+    QPointer<QObject> m_listener;
     ReceiptJobResult m_submitted;
     QPointer<PrintSystemWait> m_wait;
     QPointer<PrintJobFollower> m_follower;

@@ -439,6 +439,7 @@ PrintRun *printReceiptOnScreen(const QString &printerName, const QString &summar
 {
     PrintRun *run = startReceiptPrint(printerName, summaryText, widthMm, directory);
     showPrintRun(run, parent);
+    run->toldBy(owner);
     QObject::connect(run, &PrintRun::finished, owner ? owner : run, done);
     return run;
 }

@@ -60,8 +60,9 @@ void showPrintSystemWait(PrintSystemWait *wait, QWidget *parent);
 void showPrintRun(PrintRun *run, QWidget *parent);
 // startReceiptPrint shown over parent (showPrintRun); done gets the outcome
 // while owner lives. The print is the application's: owner or parent going
-// neither ends nor cancels it (its outcome is then only logged). Returns the
-// print, for the caller to hold loosely.
+// neither ends nor cancels it (a failure is then told by the application's
+// teller, PrintRun::toldBy). Returns the print, for the caller to hold
+// loosely.
 PrintRun *printReceiptOnScreen(const QString &printerName, const QString &summaryText, double widthMm,
                                const PrinterDirectory &directory, QObject *owner, QWidget *parent,
                                const std::function<void(const ReceiptJobResult &)> &done);

@@ -321,6 +321,7 @@ PrintRun *printOnPrintQueueOnScreen(const PrintChoice &choice, const QString &ti
 {
     PrintRun *run = PrintRun::create();
     showPrintRun(run, parent);
+    run->toldBy(owner);
     QObject::connect(run, &PrintRun::finished, owner ? owner : run, done);
     const QString queue = printQueueName(choice.printer);
     if (queue.isEmpty()) {

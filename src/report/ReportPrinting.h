@@ -60,7 +60,8 @@ ReceiptJobResult printOnPrintQueue(const PrintChoice &choice, const QString &tit
 // on a thread of their own and the job is then followed to its end, shown
 // over parent (showPrintRun); done gets the outcome while owner lives. The
 // print is the application's: owner or parent going neither ends nor
-// cancels it. Returns the print, for the caller to hold loosely.
+// cancels it (a failure is then told by the application's teller,
+// PrintRun::toldBy). Returns the print, for the caller to hold loosely.
 PrintRun *printOnPrintQueueOnScreen(const PrintChoice &choice, const QString &title, const QPageLayout &layout,
                                     const std::function<bool(QPdfWriter *)> &paint, QObject *owner, QWidget *parent,
                                     const std::function<void(const ReceiptJobResult &)> &done);

@@ -338,6 +338,7 @@ void ThermalPrinterSetupDialog::printTestReceipt()
     setTestEnabled(false);
     PrintRun *run = startReceiptPrint(printer, receipt, kWidePaperMm, m_printers);
     m_run = run;
+    run->toldBy(this);
     // A print system slow to answer is said to be waited for, and the test
     // button stops waiting.
     connect(run, &PrintRun::waitingForPrintSystem, this, [this](bool waiting) {

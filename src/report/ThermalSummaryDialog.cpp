@@ -181,7 +181,7 @@ void ThermalSummaryDialog::printSummary()
     // Like the A4 print: the operator reads what became of the job, and the
     // dialog closes only when it printed. The print is the application's:
     // closing the dialog while the job is sent or followed leaves it to
-    // print, and its outcome to the log.
+    // print, and a failure to the workstation to tell.
     m_run = printReceiptOnScreen(printer, m_summary, kNarrowPaperMm, m_printers, this, this, [this](const auto &job) {
         m_print->setEnabled(!m_printerBox->currentData().toString().isEmpty());
         if (job.ok) {

@@ -10,6 +10,7 @@
 #include "liveblood/LiveBloodController.h"
 #include "narration/GuidanceController.h"
 #include "narration/OfflineNarrationGuide.h"
+#include "report/PrintRun.h"
 #include "report/SystemPrinterDirectory.h"
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"
@@ -72,6 +73,8 @@ namespace {
 
 // Ends each box that refuses a close while something is still being saved.
 constexpr char kCloseAgainText[] = "\n\nPlease wait a moment and close the application again.";
+// The title of a print's failure told after its window was closed.
+constexpr char kClosedWindowPrintTitle[] = "Print from a closed window";
 
 } // namespace
 
@@ -102,6 +105,12 @@ CameraViewer::CameraViewer(QWidget *parent)
     m_liveBlood = new LiveBloodController(m_context.get(), this, [this] { updateWorkflowStatus(); });
     m_camera->setWorkstation(m_context.get(), this);
     m_sessionController->syncSessionInputs();
+    // A print whose window was closed before it ended: a failure is told
+    // over the workstation.
+    PrintRun::setUnheardFailureTeller(this, [this](const ReceiptJobResult &job) {
+        m_context->messages().showDetailedMessage(
+            MessagePresenter::Kind::Warning, QString::fromUtf8(kClosedWindowPrintTitle), job.message, job.detail, this);
+    });
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(14, 12, 14, 12);

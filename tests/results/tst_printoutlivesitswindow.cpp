@@ -4,8 +4,9 @@
 // nothing garbled, and the job prints, never cancelled by the close.
 // "Stop waiting" leaves the job the print system took to print, a job whose
 // record was lost right after its submission is told by its own outcome,
-// and a print killed at its submission leaves nothing of the client in the
-// temporary folder.
+// a print that fails after its window was closed is told over the
+// workstation, and a print killed at its submission leaves nothing of the
+// client in the temporary folder.
 
 #include "LogRecorder.h"
 #include "ModalScript.h"
@@ -263,6 +264,8 @@ private Q_SLOTS:
     void stoppingTheWaitLeavesTheJobToPrint();
     void aJobWhoseFirstRecordIsLostIsToldByItsOwnOutcome_data();
     void aJobWhoseFirstRecordIsLostIsToldByItsOwnOutcome();
+    void aFailureAfterItsWindowClosedIsToldOverTheWorkstation_data();
+    void aFailureAfterItsWindowClosedIsToldOverTheWorkstation();
     void aPrintKilledAtItsSubmissionLeavesNothingOfTheClient();
 
 private:
@@ -279,6 +282,9 @@ void PrintOutlivesItsWindowTest::initTestCase()
              qPrintable(error));
     // A device that takes its time: a print is followed for a while.
     QVERIFY2(m_print.addSlowQueue(QStringLiteral("Slow"), 4, &error), qPrintable(error));
+    // A device that takes the job and fails two seconds later (the job is
+    // held for a retry).
+    QVERIFY2(m_print.addFailingQueue(QStringLiteral("FailsLater"), 2, 1, &error), qPrintable(error));
     m_scanPath = m_dir.filePath(QStringLiteral("scan.json"));
     QFile scan(m_scanPath);
     QVERIFY(scan.open(QIODevice::WriteOnly));
@@ -492,6 +498,54 @@ void PrintOutlivesItsWindowTest::aJobWhoseFirstRecordIsLostIsToldByItsOwnOutcome
     QVERIFY(relay.requests() >= 3);
     QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
     QCOMPARE(m_print.queuedJobs(), QStringList());
+}
+
+void PrintOutlivesItsWindowTest::aFailureAfterItsWindowClosedIsToldOverTheWorkstation_data()
+{
+    QTest::addColumn<int>("path");
+    // The workstation's teller is there (a window that lives), or went.
+    QTest::addColumn<bool>("tellerLives");
+    for (const Path path : {Path::A4Consultation, Path::BodyA4, Path::SummaryDialog, Path::SetupTest})
+        QTest::addRow("%s", pathName(path)) << int(path) << true;
+    QTest::newRow("58 mm dialog, the workstation gone") << int(Path::SummaryDialog) << false;
+}
+
+void PrintOutlivesItsWindowTest::aFailureAfterItsWindowClosedIsToldOverTheWorkstation()
+{
+    QFETCH(int, path);
+    QFETCH(bool, tellerLives);
+    RecordingContext context;
+    RecordingContext workstation;
+    auto guard = std::make_unique<QObject>();
+    PrintRun::setUnheardFailureTeller(guard.get(), [&workstation](const ReceiptJobResult &job) {
+        workstation.messages().showDetailedMessage(MessagePresenter::Kind::Warning, QStringLiteral("Closed"),
+                                                   job.message, job.detail, nullptr);
+    });
+    const auto forget = qScopeGuard([] { PrintRun::setUnheardFailureTeller(nullptr, {}); });
+    if (!tellerLives)
+        guard.reset();
+
+    // The window is closed while "Printing…" shows; the device fails after.
+    OperatorPrint print(Path(path), context, QStringLiteral("FailsLater"));
+    QVERIFY(print.press([] { return false; }, false));
+    QTRY_VERIFY_WITH_TIMEOUT(print.printingShows(), kOutcomeMs);
+    print.closeWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(print.windowGone(), kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(printsUnderWay(), 0, kOutcomeMs);
+
+    // The window that went tells nothing; the workstation tells the
+    // failure, once, as the print system gave it.
+    QCOMPARE(context.presenter.shown.size(), 0);
+    if (!tellerLives) {
+        QCOMPARE(workstation.presenter.shown.size(), 0);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(workstation.presenter.shown.size(), 1, kOutcomeMs);
+    const RecordingMessagePresenter::Message &message = workstation.presenter.shown.first();
+    QCOMPARE(message.kind, MessagePresenter::Kind::Warning);
+    QCOMPARE(message.text, QStringLiteral("The printer driver reported a failed or cancelled job."));
+    QVERIFY2(!message.informativeText.isEmpty(), qPrintable(message.informativeText));
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
 }
 
 void PrintOutlivesItsWindowTest::aPrintKilledAtItsSubmissionLeavesNothingOfTheClient()

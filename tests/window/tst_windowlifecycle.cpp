@@ -9,6 +9,7 @@
 #include "WindowTestSupport.h"
 #include "liveblood/CameraCaptureWorker.h"
 #include "liveblood/CameraController.h"
+#include "report/PrintRun.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/CameraViewer.h"
 #include "workspace/WelcomePicture.h"
@@ -28,6 +29,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -80,6 +82,7 @@ private Q_SLOTS:
     void welcomeTextsKeepTheirContrastOverALightPhoto_data();
     void welcomeTextsKeepTheirContrastOverALightPhoto();
     void cameraWorkspaceShowsTheWelcomePicture();
+    void aPrintFailingAfterItsWindowWentIsToldOverTheWorkstation();
 };
 
 void TestWindowLifecycle::init()
@@ -521,6 +524,37 @@ void TestWindowLifecycle::cameraWorkspaceShowsTheWelcomePicture()
     workstationSettings().deviceMode = QStringLiteral("vorn");
     window.applyWorkspaceMode();
     QVERIFY(!label->property("doctorPlaceholderActive").toBool());
+}
+
+void TestWindowLifecycle::aPrintFailingAfterItsWindowWentIsToldOverTheWorkstation()
+{
+    // A print whose window went before its outcome: the workstation tells
+    // the failure over itself; a print that went well, or one whose window
+    // is still there to tell it, adds nothing here.
+    CameraViewer window;
+    vornexa::test::RecordingMessagePresenter messages;
+    window.setMessagePresenter(&messages);
+    const ReceiptJobResult failed{false, QStringLiteral("The printer driver reported a failed or cancelled job."),
+                                  QStringLiteral("The receipt printer does not answer.")};
+    const auto finishAfterItsWindow = [](const ReceiptJobResult &outcome, bool windowGoes) {
+        auto shownBy = std::make_unique<QObject>();
+        PrintRun *run = PrintRun::create();
+        run->toldBy(shownBy.get());
+        if (windowGoes)
+            shownBy.reset();
+        const QPointer<PrintRun> running(run);
+        run->finishWith(outcome);
+        return QTest::qWaitFor([running] { return !running; }, 20000);
+    };
+    QVERIFY(finishAfterItsWindow(ReceiptJobResult{true, QStringLiteral("Receipt sent."), QString()}, true));
+    QVERIFY(finishAfterItsWindow(failed, false));
+    QCOMPARE(messages.shown.size(), 0);
+    QVERIFY(finishAfterItsWindow(failed, true));
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().kind, MessagePresenter::Kind::Warning);
+    QCOMPARE(messages.shown.first().title, QStringLiteral("Print from a closed window"));
+    QCOMPARE(messages.shown.first().text, failed.message);
+    QCOMPARE(messages.shown.first().informativeText, failed.detail);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestWindowLifecycle)
