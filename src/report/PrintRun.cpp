@@ -3,19 +3,13 @@
 #include "report/PrintJobFollower.h"
 #include "report/PrintJobs.h"
 #include "report/PrintSystemWait.h"
+#include "report/ReportConstants.h"
 #include "report/ReportLogging.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <memory>
-
-namespace {
-
-constexpr char kNoAnswer[] = "The print system does not answer.";
-constexpr char kNothingSent[] = "Nothing was sent to the printer.";
-
-} // namespace
 
 PrintRun *PrintRun::create()
 {
@@ -59,7 +53,8 @@ void PrintRun::start(int boundMs, Send send)
                 return;
             }
             if (!wait->gaveUpAfterStep()) {
-                finish(ReceiptJobResult{false, QString::fromUtf8(kNoAnswer), QString::fromUtf8(kNothingSent)});
+                finish(ReceiptJobResult{false, QString::fromUtf8(ReportConstants::kPrintSystemNoAnswer),
+                                        QString::fromUtf8(ReportConstants::kNothingSentToPrinter)});
                 return;
             }
             ReceiptJobResult unknown{false,
