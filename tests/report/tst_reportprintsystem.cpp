@@ -1769,7 +1769,9 @@ void ReportPrintSystemTest::anA4RangeKeepsTheWholeDocumentsPageNumbers()
         return;
     }
     QVERIFY2(job.ok, qPrintable(job.message));
-    const QStringList jobs = m_print.waitForJobs(queue, received + 1);
+    // The queue's files, oldest first, once the new one is written whole.
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+    const QStringList jobs = m_print.waitForJobs(queue, 1);
     QCOMPARE(jobs.size(), received + 1);
     const QStringList texts = vornexa::test::pdfText(jobs.last()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     QCOMPARE(vornexa::test::pdfPageCount(jobs.last()), pages.size());
