@@ -11,7 +11,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -27,13 +26,11 @@ namespace Colors = ConsultationColors;
 
 namespace {
 
-// The sheets a printer asks for: its range (0: from the first, to the last)
-// and its order.
+// The sheets asked for: a range (0: from the first, to the last), in order.
 struct SheetSelection
 {
     int fromPage = 0;
     int toPage = 0;
-    bool lastPageFirst = false;
 };
 
 // Holds every line of the document to the height the report font gives it
@@ -159,23 +156,16 @@ bool paintPages(const ConsultationReportResult &result, QPagedPaintDevice *devic
     const int first = selection.fromPage >= 1 ? qBound(1, selection.fromPage, K::kReportPageCount) : 1;
     const int last =
         selection.toPage >= 1 ? qMax(first, qMin(selection.toPage, K::kReportPageCount)) : K::kReportPageCount;
-    QVector<int> sheets;
-    for (int number = first; number <= last; ++number)
-        sheets.append(number);
-    if (selection.lastPageFirst)
-        std::reverse(sheets.begin(), sheets.end());
 
     QPainter painter;
     if (!painter.begin(device))
         return false;
     const QString language = normalizeReportLanguage(result.reportLanguage);
-    bool firstSheet = true;
-    for (int number : sheets) {
-        if (!firstSheet && !device->newPage()) {
+    for (int number = first; number <= last; ++number) {
+        if (number > first && !device->newPage()) {
             painter.end();
             return false;
         }
-        firstSheet = false;
         paintSheet(painter, device, pages, number, language, result.footerTitle);
     }
     return painter.end();
@@ -183,25 +173,12 @@ bool paintPages(const ConsultationReportResult &result, QPagedPaintDevice *devic
 
 } // namespace
 
-bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *printer)
-{
-    if (!printer || result.pages.size() != K::kReportPageCount)
-        return false;
-    printer->setResolution(K::kReportDpi);
-    printer->setFullPage(false);
-    const SheetSelection selection{printer->fromPage(), printer->toPage(),
-                                   printer->pageOrder() == QPrinter::LastPageFirst};
-    if (!paintPages(result, printer, selection))
-        return false;
-    return printer->printerState() != QPrinter::Aborted && printer->printerState() != QPrinter::Error;
-}
-
 bool paintTextDocumentPages(const ConsultationReportResult &result, QPdfWriter *writer, int fromPage, int toPage)
 {
     if (!writer || result.pages.size() != K::kReportPageCount)
         return false;
     writer->setResolution(K::kReportDpi);
-    return paintPages(result, writer, SheetSelection{fromPage, toPage, false});
+    return paintPages(result, writer, SheetSelection{fromPage, toPage});
 }
 
 QVector<QImage> textDocumentPageImages(const ConsultationReportResult &result, int dotsPerInch, qreal pictureScale)

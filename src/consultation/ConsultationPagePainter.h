@@ -8,24 +8,18 @@
 
 class QImage;
 class QPdfWriter;
-class QPrinter;
 
-// Paints the four pages of a report result on A4 sheets at 96 dpi with 14 mm
-// margins, one HTML document per sheet, shrinking a slightly tall page
-// (never below 90 %, except in the result's last-resort fit, which also
-// holds every line to the report font's height) and adding a rule and a
-// footer (title, page number in
-// the report language). Every page is laid out before anything is painted,
-// so a page that cannot fit leaves the printer's output untouched. Honours
-// the printer's page range and page order. Overwrites the printer's page
-// size, margins and resolution, except when the result does not hold four
-// pages. Returns true when all requested sheets were painted and the printer
-// is neither aborted nor in error.
-bool printTextDocumentPages(const ConsultationReportResult &result, QPrinter *printer);
-
-// The same four sheets, in order, on a PDF writer (which may write into
-// memory); true when every sheet was painted. fromPage and toPage (1-based,
-// 0: from the first, to the last) keep a range of them.
+// Paints the four pages of a report result on A4 sheets of a PDF writer
+// (which may write into memory) at 96 dpi with 14 mm margins, one HTML
+// document per sheet, shrinking a slightly tall page (never below 90 %,
+// except in the result's last-resort fit, which also holds every line to the
+// report font's height) and adding a rule and a footer (title, page number
+// in the report language). Every page is laid out before anything is
+// painted, so a page that cannot fit leaves the writer's output untouched.
+// fromPage and toPage (1-based, 0: from the first, to the last) keep a range
+// of the sheets, in order. Overwrites the writer's page size, margins and
+// resolution, except when the result does not hold four pages. Returns true
+// when every requested sheet was painted.
 bool paintTextDocumentPages(const ConsultationReportResult &result, QPdfWriter *writer, int fromPage = 0,
                             int toPage = 0);
 

@@ -4,8 +4,8 @@
 #include "platform/PlatformLogging.h"
 #include "platform/PrivateFolders.h"
 #include "platform/UnfinishedFile.h"
+#include "platform/UnfinishedWriteSweep.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -323,43 +323,42 @@ QStringList DataProtection::clearUnplacedKeys()
         return {}; // a key is being made now: its unfinished file is not a leftover
     const QRegularExpression olderTemporaryName(
         QString::fromLatin1(kOlderTemporaryPattern).arg(QRegularExpression::escape(key.fileName())));
-    QStringList removed;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        const QString path = folder + QLatin1Char('/') + name;
-        if (UnfinishedFile::fileOfUnfinishedWrite(name) != key.fileName()) {
-            if (olderTemporaryName.match(name).hasMatch())
-                qCInfo(lcDataProtection).noquote()
-                    << QString::fromUtf8("Left %1 as it is: it may be a copy of a key kept by hand.").arg(path);
-            continue;
-        }
-        // Only a regular file of this user: a link is not followed, and
-        // another user's file is not ours to remove.
-        const QByteArray native = QFile::encodeName(path);
-        struct stat st;
-        if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || !ownedByThisUser(st.st_uid))
-            continue;
-        // A whole key with no other name may be the only copy of a key:
-        // it stays. One that is not whole never was a key, and one with
-        // another name (the key file it became) is not the only copy.
-        if (st.st_size == off_t(kKeyBytes) && st.st_nlink < 2) {
+    using Sweep = UnfinishedWriteSweep;
+    Sweep sweep;
+    sweep.fileOf = [&key](const QString &written) { return written == key.fileName() ? written : QString(); };
+    sweep.passedOver = [&folder, &olderTemporaryName](const QString &name, const QString &) {
+        if (olderTemporaryName.match(name).hasMatch())
+            qCInfo(lcDataProtection).noquote()
+                << QString::fromUtf8("Left %1 as it is: it may be a copy of a key kept by hand.")
+                       .arg(folder + QLatin1Char('/') + name);
+    };
+    sweep.ownedByThisUser = [](unsigned int owner) { return ownedByThisUser(owner); };
+    // A whole key with no other name may be the only copy of a key: it
+    // stays. One that is not whole never was a key, and one with another
+    // name (the key file it became) is not the only copy.
+    sweep.mayGo = [](const Sweep::Leftover &leftover, QString *) {
+        return leftover.bytes != qint64(kKeyBytes) || leftover.links >= 2;
+    };
+    sweep.told = [](const Sweep::Leftover &leftover, Sweep::Outcome outcome, const QString &reason) {
+        switch (outcome) {
+        case Sweep::Outcome::Kept:
             qCWarning(lcDataProtection).noquote()
                 << QString::fromUtf8("Left %1 as it is: a key creation did not finish, and it may be the only copy "
                                      "of a data protection key.")
-                       .arg(path);
-            continue;
-        }
-        if (::unlink(native.constData()) != 0) {
+                       .arg(leftover.path);
+            break;
+        case Sweep::Outcome::NotRemoved:
             qCWarning(lcDataProtection).noquote()
-                << QString::fromUtf8("Could not remove the unplaced temporary key %1: %2")
-                       .arg(path, systemError(errno));
-            continue;
+                << QString::fromUtf8("Could not remove the unplaced temporary key %1: %2").arg(leftover.path, reason);
+            break;
+        case Sweep::Outcome::Removed:
+            qCInfo(lcDataProtection).noquote()
+                << QString::fromUtf8("Removed a temporary key left by a key creation that did not finish: %1")
+                       .arg(leftover.path);
+            break;
         }
-        qCInfo(lcDataProtection).noquote()
-            << QString::fromUtf8("Removed a temporary key left by a key creation that did not finish: %1").arg(path);
-        removed.append(path);
-    }
-    return removed;
+    };
+    return sweep.clear(folder);
 }
 
 void DataProtection::setKeyOwnerCheck(OwnerCheck check)

@@ -183,7 +183,7 @@ void PrintJobCanceller::ask(const QString &key)
             if (inTime)
                 answered(key, answer->result, answer->error);
             else
-                answered(key, PrintCancelResult::NoAnswer, QString::fromUtf8("The print system does not answer."));
+                answered(key, PrintCancelResult::NoAnswer, QString::fromUtf8(kPrintSystemNoAnswer));
         });
 }
 

@@ -18,7 +18,6 @@ using namespace ReportConstants;
 namespace {
 
 constexpr char kJobNotPrinted[] = "The print system stopped or cancelled the job.";
-constexpr char kNoAnswer[] = "The print system does not answer.";
 constexpr char kStoppedAnswering[] =
     "The print system stopped answering after it took the job. Check the printer before printing again.";
 // A job whose number the print system no longer knows.
@@ -153,7 +152,7 @@ void PrintJobFollower::look()
             if (inTime)
                 seen = *answer;
             else
-                seen.error = QString::fromUtf8(kNoAnswer);
+                seen.error = QString::fromUtf8(kPrintSystemNoAnswer);
             seen.inTime = inTime;
             seen.askedMs = askedMs;
             seen.askedWallMs = askedWallMs;
@@ -203,7 +202,7 @@ void PrintJobFollower::decide(const Answer &answer)
     if (job.state == 0) {
         // Gone or silent after it took the job: it may come back with the
         // job and start it at once, so the cancel is owed from now on.
-        const QString why = answer.error.isEmpty() ? QString::fromUtf8(kNoAnswer) : answer.error;
+        const QString why = answer.error.isEmpty() ? QString::fromUtf8(kPrintSystemNoAnswer) : answer.error;
         PrintJobCanceller::owe(m_identity, m_started || m_processingSince > 0, why);
         finishUnknown(QString::fromUtf8(kJobMayStillPrint).arg(name), QString::fromUtf8(kStoppedAnswering));
         return;
@@ -329,7 +328,8 @@ void PrintJobFollower::cancelAndFinish(const ReceiptJobResult &cancelled)
             case PrintCancelResult::Refused: break;
             }
             PrintJobCanceller::owe(m_identity, m_started,
-                                   inTime && !answer->error.isEmpty() ? answer->error : QString::fromUtf8(kNoAnswer));
+                                   inTime && !answer->error.isEmpty() ? answer->error
+                                                                      : QString::fromUtf8(kPrintSystemNoAnswer));
             finishUnknown(QString::fromUtf8(kJobMayStillPrint).arg(name), QString::fromUtf8(kStoppedAnswering));
         });
 }

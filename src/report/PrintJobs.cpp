@@ -21,8 +21,6 @@ using namespace ReportConstants;
 
 namespace {
 
-constexpr char kNoAnswer[] = "The print system does not answer.";
-
 // A submission sends the file and takes down the job's record: a few waits.
 constexpr int kSubmitBoundMs = 3 * kPrintRequestMs + 1000;
 
@@ -60,7 +58,7 @@ PrintQueueStatus askQueueStatus(const QString &queue)
     if (waitForPrintRequest(kPrintRequestMs + 1000, [system, status, queue] { *status = system->queueStatus(queue); }))
         return *status;
     PrintQueueStatus silent;
-    silent.error = QString::fromUtf8(kNoAnswer);
+    silent.error = QString::fromUtf8(kPrintSystemNoAnswer);
     return silent;
 }
 
@@ -71,7 +69,7 @@ bool printSystemAnswers(QString *error)
     if (!waitForPrintRequest(kPrintRequestMs + 1000,
                              [system, answer] { answer->first = system->answers(&answer->second); })) {
         answer->first = false;
-        answer->second = QString::fromUtf8(kNoAnswer);
+        answer->second = QString::fromUtf8(kPrintSystemNoAnswer);
     }
     if (!answer->first && error)
         *error = answer->second;

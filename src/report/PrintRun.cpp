@@ -3,6 +3,7 @@
 #include "report/PrintJobFollower.h"
 #include "report/PrintJobs.h"
 #include "report/PrintSystemWait.h"
+#include "report/ReportConstants.h"
 #include "report/ReportLogging.h"
 
 #include <QCoreApplication>
@@ -11,9 +12,6 @@
 #include <memory>
 
 namespace {
-
-constexpr char kNoAnswer[] = "The print system does not answer.";
-constexpr char kNothingSent[] = "Nothing was sent to the printer.";
 
 // The application's teller for failures whose window went, while its
 // guard lives. Used on the window's thread only.
@@ -84,7 +82,8 @@ void PrintRun::start(int boundMs, Send send)
                 return;
             }
             if (!wait->gaveUpAfterStep()) {
-                finish(ReceiptJobResult{false, QString::fromUtf8(kNoAnswer), QString::fromUtf8(kNothingSent)});
+                finish(ReceiptJobResult{false, QString::fromUtf8(ReportConstants::kPrintSystemNoAnswer),
+                                        QString::fromUtf8(ReportConstants::kNothingSentToPrinter)});
                 return;
             }
             ReceiptJobResult unknown{false,

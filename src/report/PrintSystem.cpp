@@ -15,7 +15,6 @@ namespace {
 PrintSystem *g_current = nullptr;
 
 constexpr char kNotReached[] = "The print system cannot be reached.";
-constexpr char kNoAnswer[] = "The print system does not answer.";
 
 // IPP job states.
 constexpr int kJobCancelledState = 7;
@@ -83,7 +82,7 @@ public:
         if (!response && why) {
             // Without an answer the library's text is a socket's errno or
             // "Success", which tells the operator nothing.
-            *why = QString::fromUtf8(kNoAnswer);
+            *why = QString::fromUtf8(ReportConstants::kPrintSystemNoAnswer);
         }
         return response;
     }

@@ -2,14 +2,13 @@
 
 #include "report/PrintRequest.h"
 #include "report/PrinterDirectory.h"
+#include "report/PrinterListing.h"
 #include "report/ReportConstants.h"
 
 #include <QMutex>
 #include <QMutexLocker>
 
 namespace {
-
-constexpr char kNoAnswer[] = "The print system does not answer.";
 
 // A listing is one request on a connection of its own, which gives up once
 // kPrintRequestMs pass without a byte of the answer: a print system that
@@ -130,7 +129,7 @@ void readPrinterListing(PrintSystemWait *wait, const PrinterDirectory &directory
                 return;
             }
             PrinterListing silent;
-            silent.unreachable = QString::fromUtf8(kNoAnswer);
+            silent.unreachable = QString::fromUtf8(ReportConstants::kPrintSystemNoAnswer);
             done(silent);
         });
 }

@@ -1,5 +1,6 @@
 #include "report/PrinterDirectory.h"
 
+#include "report/PrinterListing.h"
 #include "report/ReportConstants.h"
 
 #include <QSet>
@@ -18,20 +19,6 @@ PrinterListing PrinterDirectory::listing() const
     listing.systemDefault = defaultPrinterName();
     listing.unreachable = unreachableReason();
     return listing;
-}
-
-bool PrinterListing::findPrinter(const QString &name, PrinterDetails *found) const
-{
-    if (name.isEmpty())
-        return false;
-    for (const PrinterDetails &printer : details) {
-        if (printer.name == name) {
-            if (found)
-                *found = printer;
-            return true;
-        }
-    }
-    return false;
 }
 
 QStringList availablePrinterNames(const PrinterDirectory &directory)

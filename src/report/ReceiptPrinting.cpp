@@ -5,6 +5,7 @@
 #include "report/PrintRun.h"
 #include "report/PrintSystemWait.h"
 #include "report/PrinterDirectory.h"
+#include "report/PrinterListing.h"
 #include "report/ReportConstants.h"
 #include "report/ReportLogging.h"
 #include "report/ReportPrinting.h"
@@ -18,7 +19,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPointer>
-#include <QPrinter>
 #include <QProgressDialog>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -38,8 +38,6 @@ constexpr char kReceiptSent[] = "Receipt sent to the printer driver.";
 constexpr char kReceiptPrepareFailed[] = "Could not prepare the receipt file.";
 constexpr char kReceiptSaveFailed[] = "Could not save the receipt PDF.";
 constexpr char kReceiptCommitFailed[] = "Could not commit the receipt PDF safely.";
-constexpr char kNoAnswer[] = "The print system does not answer.";
-constexpr char kNothingSent[] = "Nothing was sent to the printer.";
 
 // A receipt print asks for the printers, the queue and the submission (each
 // bounded by its own connection) and draws the receipt between them.
@@ -183,20 +181,6 @@ ReceiptJobResult paintReceipt(QPagedPaintDevice *device, const QString &summaryT
 
 } // namespace
 
-ReceiptJobResult printReceiptDocument(QPrinter *printer, const QString &summaryText, double widthMm)
-{
-    if (summaryText.trimmed().isEmpty() || !printer)
-        return result(false, "There is no content to print.", QString());
-
-    printer->setFullPage(false);
-    const ReceiptJobResult painted = paintReceipt(printer, summaryText, widthMm);
-    if (!painted.ok)
-        return painted;
-    if (printer->printerState() == QPrinter::Aborted || printer->printerState() == QPrinter::Error)
-        return result(false, kReceiptJobFailed, printer->printerName());
-    return result(true, kReceiptSent, QString::fromUtf8(kReceiptConfirmOutput));
-}
-
 ReceiptJobResult saveReceiptPdf(const QString &summaryText, const QString &outputPath, double widthMm)
 {
     if (outputPath.trimmed().isEmpty())
@@ -289,7 +273,8 @@ ReceiptJobResult printReceiptUnless(const QString &printerName, const QString &s
         media = writer.pageLayout().pageSize().key();
     }
     if (mayTakeStep && !mayTakeStep())
-        return ReceiptJobResult{false, QString::fromUtf8(kNoAnswer), QString::fromUtf8(kNothingSent)};
+        return ReceiptJobResult{false, QString::fromUtf8(kPrintSystemNoAnswer),
+                                QString::fromUtf8(kNothingSentToPrinter)};
     return logged(submitPrintJob(name, pdf.data(), title, {{"media", media.toUtf8()}}, QString::fromUtf8(kReceiptSent),
                                  QString::fromUtf8(kReceiptConfirmOutput)));
 }

@@ -10,15 +10,10 @@ class PrinterDirectory;
 class PrintRun;
 class PrintSystemWait;
 class QObject;
-class QPrinter;
 class QWidget;
 
 // Receipts on 58 mm or 80 mm paper, printed or saved as PDF. Every call
 // returns a ReceiptJobResult; nothing is shown to the operator here.
-
-// Lays the receipt out on the printer itself and prints it on a custom page
-// as wide as the paper and as tall as the content (80 to 2000 mm).
-ReceiptJobResult printReceiptDocument(QPrinter *printer, const QString &summaryText, double widthMm);
 
 // Draws the receipt PDF in memory and commits it through commitPrivateFile,
 // the only write to the disk; a failure leaves an existing file as it was.

@@ -145,6 +145,10 @@ inline constexpr char kReceiptJobFailed[] = "The printer driver reported a faile
 inline constexpr char kReceiptConfirmOutput[] = "Confirm paper output at the printer.";
 inline constexpr char kReceiptPrinterUnavailable[] = "The selected printer is unavailable.";
 inline constexpr char kSelectAvailablePrinter[] = "Select an available printer.";
+// Why nothing came of a request the print system left unanswered, and what
+// the operator is told of the job when nothing was submitted.
+inline constexpr char kPrintSystemNoAnswer[] = "The print system does not answer.";
+inline constexpr char kNothingSentToPrinter[] = "Nothing was sent to the printer.";
 // A job the print system started and put back to print again.
 inline constexpr char kStoppedDuringJob[] =
     "The printer stopped during the job; check the paper before printing again.";

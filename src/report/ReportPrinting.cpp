@@ -22,7 +22,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -35,7 +34,6 @@ namespace {
 constexpr char kErrorPreparePdf[] = "Could not prepare the PDF file.";
 constexpr char kErrorWritePdf[] = "Could not write the PDF. The previous file was retained.";
 constexpr char kErrorSavePdf[] = "Could not save the PDF safely.";
-constexpr char kNothingSent[] = "Nothing was sent to the printer.";
 
 bool fail(QString *error, const QString &message)
 {
@@ -78,19 +76,13 @@ QPageLayout reportPageLayout()
                        QPageLayout::Millimeter);
 }
 
-// The pages a printer asks for: its range (0: from the first, to the last)
-// and its order. A PDF written in memory takes them all, first page first.
+// The pages the operator chose: a range (0: from the first, to the last),
+// printed first page first.
 struct PageSelection
 {
     int fromPage = 0;
     int toPage = 0;
-    bool lastPageFirst = false;
 };
-
-PageSelection pageSelectionOf(const QPrinter &printer)
-{
-    return PageSelection{printer.fromPage(), printer.toPage(), printer.pageOrder() == QPrinter::LastPageFirst};
-}
 
 // Why a range that runs past the document's last page prints nothing.
 QString pagesOutsideText(const PageSelection &selection, int pageCount)
@@ -152,9 +144,8 @@ bool paintReportDocument(const QJsonObject &scanRecord, const QJsonObject &model
     QFont footerFont(QString::fromUtf8("DejaVu Sans"));
     footerFont.setPixelSize(kFooterPixelSize);
 
-    for (int step = 0; step <= last - first; ++step) {
-        const int page = selection.lastPageFirst ? last - step : first + step;
-        if (step > 0 && !device->newPage())
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !device->newPage())
             break;
 
         painter.save();
@@ -180,21 +171,6 @@ bool paintReportDocument(const QJsonObject &scanRecord, const QJsonObject &model
 
 } // namespace
 
-ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *printer, int section)
-{
-    if (!printer || printer->outputFormat() != QPrinter::PdfFormat)
-        return logged(ReceiptJobResult{false, QString::fromUtf8(kSelectAvailablePrinter), QString()});
-    const QJsonObject model = buildBodyReportModel(scanRecord);
-    if (!model.value(QStringLiteral("ready")).toBool(false))
-        return logged(ReceiptJobResult{false, model.value(QStringLiteral("message")).toString(), QString()});
-    QString refusal;
-    if (!paintReportDocument(scanRecord, model, printer, pageSelectionOf(*printer), section, &refusal))
-        return logged(refusal.isEmpty()
-                          ? ReceiptJobResult{false, QString::fromUtf8(kErrorPreparePdf), printer->outputFileName()}
-                          : ReceiptJobResult{false, refusal, QString::fromUtf8(kNothingSent)});
-    return ReceiptJobResult{true, QString::fromUtf8(kToolPdfSaved), printer->outputFileName()};
-}
-
 ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, const PrintChoice &choice, int section)
 {
     const QJsonObject model = buildBodyReportModel(scanRecord);
@@ -206,10 +182,10 @@ ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, const PrintC
     const ReceiptJobResult job = printOnPrintQueue(
         choice, QString::fromUtf8(kReportDocumentName), reportPageLayout(),
         [&scanRecord, &model, &choice, section, &refusal](QPdfWriter *pdf) {
-            return paintReportDocument(scanRecord, model, pdf, PageSelection{choice.fromPage, choice.toPage, false},
-                                       section, &refusal);
+            return paintReportDocument(scanRecord, model, pdf, PageSelection{choice.fromPage, choice.toPage}, section,
+                                       &refusal);
         });
-    return refusal.isEmpty() ? job : logged(ReceiptJobResult{false, refusal, QString::fromUtf8(kNothingSent)});
+    return refusal.isEmpty() ? job : logged(ReceiptJobResult{false, refusal, QString::fromUtf8(kNothingSentToPrinter)});
 }
 
 PrintRun *printReportDocumentOnScreen(const QJsonObject &scanRecord, const PrintChoice &choice, int section,
@@ -231,12 +207,14 @@ PrintRun *printReportDocumentOnScreen(const QJsonObject &scanRecord, const Print
     return printOnPrintQueueOnScreen(
         choice, QString::fromUtf8(kReportDocumentName), reportPageLayout(),
         [&scanRecord, &model, &choice, section, refusal](QPdfWriter *pdf) {
-            return paintReportDocument(scanRecord, model, pdf, PageSelection{choice.fromPage, choice.toPage, false},
-                                       section, refusal.get());
+            return paintReportDocument(scanRecord, model, pdf, PageSelection{choice.fromPage, choice.toPage}, section,
+                                       refusal.get());
         },
         owner, parent,
         [refusal, done](const ReceiptJobResult &job) {
-            done(refusal->isEmpty() ? job : logged(ReceiptJobResult{false, *refusal, QString::fromUtf8(kNothingSent)}));
+            done(refusal->isEmpty()
+                     ? job
+                     : logged(ReceiptJobResult{false, *refusal, QString::fromUtf8(kNothingSentToPrinter)}));
         });
 }
 
@@ -261,7 +239,6 @@ int reportDocumentPageCount(const QJsonObject &scanRecord, int section)
 namespace {
 
 constexpr char kReportSent[] = "Report sent to the printer.";
-constexpr char kNoAnswer[] = "The print system does not answer.";
 
 // Draws the job's pages in memory with the program's own PDF writer, which
 // never asks the print system anything (the toolkit's printer would,
@@ -341,7 +318,8 @@ PrintRun *printOnPrintQueueOnScreen(const PrintChoice &choice, const QString &ti
         if (!ready.ok)
             return logged(ready);
         if (!mayTakeStep())
-            return ReceiptJobResult{false, QString::fromUtf8(kNoAnswer), QString::fromUtf8(kNothingSent)};
+            return ReceiptJobResult{false, QString::fromUtf8(kPrintSystemNoAnswer),
+                                    QString::fromUtf8(kNothingSentToPrinter)};
         return submitJobPdf(queue, pdf, title, choice, layout);
     });
     return run;

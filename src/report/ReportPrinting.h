@@ -13,17 +13,8 @@ class QObject;
 class QPageLayout;
 class QPdfWriter;
 class PrintRun;
-class QPrinter;
 class QWidget;
 class WorkstationContext;
-
-// Paints the body report document of a section (-1 overview, 0 everything,
-// 1..47 one topic) on a PDF printer: laid out at 96 dots per inch, scaled to
-// the printer, one running footer per page with the session reference and
-// "k / n" counting the whole document. The printer's page range and page
-// order are honoured. Without a PDF printer or a ready report nothing is
-// printed and the result says why.
-ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *printer, int section);
 
 // Prints the section's document on the chosen print queue as a job of this
 // process (printOnPrintQueue): A4 with 12 mm margins, the chosen page range
@@ -33,9 +24,9 @@ ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, QPrinter *pr
 ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, const PrintChoice &choice, int section);
 // The same for a window (printOnPrintQueueOnScreen): done gets the outcome.
 // No print (null) when the report cannot be printed: done got why already.
-// On both, as on a PDF printer, a range that names a page past the
-// document's last is refused before anything prints: the result says how
-// many pages the document has, and that nothing was sent.
+// On both, a range that names a page past the document's last is refused
+// before anything prints: the result says how many pages the document has,
+// and that nothing was sent.
 PrintRun *printReportDocumentOnScreen(const QJsonObject &scanRecord, const PrintChoice &choice, int section,
                                       QObject *owner, QWidget *parent,
                                       const std::function<void(const ReceiptJobResult &)> &done);

@@ -1,6 +1,8 @@
 #include "report/SystemPrinterDirectory.h"
 
 #include "report/PrintSystem.h"
+#include "report/PrinterListing.h"
+#include "report/ReportConstants.h"
 
 PrinterListing SystemPrinterDirectory::listing() const
 {
@@ -15,7 +17,7 @@ PrinterListing SystemPrinterDirectory::listing() const
                 listing.systemDefault = printer.name;
         }
     } else {
-        listing.unreachable = error.isEmpty() ? QString::fromUtf8("The print system does not answer.") : error;
+        listing.unreachable = error.isEmpty() ? QString::fromUtf8(ReportConstants::kPrintSystemNoAnswer) : error;
     }
     return listing;
 }

@@ -7,6 +7,7 @@
 #include "report/DocumentsFilePath.h"
 #include "report/PrintRun.h"
 #include "report/PrintSystemWait.h"
+#include "report/PrinterListing.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
 #include "report/ReportPrinting.h"

@@ -2,6 +2,7 @@
 
 #include "platform/DataProtection.h"
 #include "platform/UnfinishedFile.h"
+#include "platform/UnfinishedWriteSweep.h"
 #include "storage/AppConfigStore.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/ProtectedEnvelope.h"
@@ -17,12 +18,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <cerrno>
-#include <cstring>
 #include <functional>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -34,12 +32,6 @@ using namespace storage;
 constexpr char kOlderCopyPattern[] = "^(.+)\\.[A-Za-z]{6}$";
 // A backup's name: the data file's base, a dot, its stamp, ".json".
 constexpr char kBackupNamePattern[] = "^(.+)\\.\\d{8}-\\d{6}-\\d{3}(?:-\\d{1,9})?\\.json$";
-
-bool ownRegularFile(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
-}
 
 // Whether the file at path is an envelope of this store that this user's
 // key opens whole.
@@ -122,41 +114,39 @@ bool dataFileCopyMayGo(const QString &dataFile, const QString &copy, QString *wh
 QStringList clearCopiesIn(const QString &folder, const std::function<QString(const QString &name)> &fileOf,
                           const std::function<bool(const QString &file, const QString &copy, QString *why)> &mayGo)
 {
-    static const QRegularExpression olderCopy(QString::fromLatin1(kOlderCopyPattern));
-    QStringList removed;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        const QString path = folder + QLatin1Char('/') + name;
-        const QString written = UnfinishedFile::fileOfUnfinishedWrite(name);
-        const QString file = written.isEmpty() ? QString() : fileOf(written);
-        if (file.isEmpty()) {
-            const QRegularExpressionMatch older = olderCopy.match(name);
-            if (written.isEmpty() && older.hasMatch() && !fileOf(older.captured(1)).isEmpty())
-                qCInfo(lcPrivateFiles).noquote()
-                    << QStringLiteral("Left %1 as it is: it may be a copy of %2 kept by hand, or what a save of an "
-                                      "older version left.")
-                           .arg(name, older.captured(1));
-            continue;
-        }
-        if (!ownRegularFile(path))
-            continue;
-        QString why;
-        if (!mayGo(file, path, &why)) {
+    using Sweep = UnfinishedWriteSweep;
+    Sweep sweep;
+    sweep.fileOf = fileOf;
+    sweep.passedOver = [&fileOf](const QString &name, const QString &written) {
+        static const QRegularExpression olderCopy(QString::fromLatin1(kOlderCopyPattern));
+        const QRegularExpressionMatch older = olderCopy.match(name);
+        if (written.isEmpty() && older.hasMatch() && !fileOf(older.captured(1)).isEmpty())
+            qCInfo(lcPrivateFiles).noquote()
+                << QStringLiteral("Left %1 as it is: it may be a copy of %2 kept by hand, or what a save of an "
+                                  "older version left.")
+                       .arg(name, older.captured(1));
+    };
+    sweep.mayGo = [&mayGo](const Sweep::Leftover &copy, QString *why) { return mayGo(copy.file, copy.path, why); };
+    sweep.told = [](const Sweep::Leftover &copy, Sweep::Outcome outcome, const QString &reason) {
+        switch (outcome) {
+        case Sweep::Outcome::Kept:
             qCWarning(lcPrivateFiles).noquote()
-                << QStringLiteral("Left %1 as it is, although a save that did not finish wrote it: %2.").arg(name, why);
-            continue;
+                << QStringLiteral("Left %1 as it is, although a save that did not finish wrote it: %2.")
+                       .arg(copy.name, reason);
+            break;
+        case Sweep::Outcome::NotRemoved:
+            qCWarning(lcPrivateFiles).noquote()
+                << QStringLiteral("Could not remove %1, left beside %2 by a save that did not finish (%3).")
+                       .arg(copy.name, copy.file, reason);
+            break;
+        case Sweep::Outcome::Removed:
+            qCInfo(lcPrivateFiles).noquote()
+                << QStringLiteral("Removed %1, left beside %2 by a save that did not finish.")
+                       .arg(copy.name, copy.file);
+            break;
         }
-        if (::unlink(QFile::encodeName(path).constData()) != 0) {
-            qCWarning(lcPrivateFiles).noquote() << QStringLiteral("Could not remove %1, left beside %2 by a save that "
-                                                                  "did not finish (%3).")
-                                                       .arg(name, file, QString::fromLocal8Bit(std::strerror(errno)));
-            continue;
-        }
-        qCInfo(lcPrivateFiles).noquote()
-            << QStringLiteral("Removed %1, left beside %2 by a save that did not finish.").arg(name, file);
-        removed.append(path);
-    }
-    return removed;
+    };
+    return sweep.clear(folder);
 }
 
 } // namespace

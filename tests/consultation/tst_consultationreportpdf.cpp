@@ -17,13 +17,14 @@
 #include "storage/AppConfigStore.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
@@ -119,21 +120,27 @@ ConsultationReportResult pagesResult(const QString &language = "en", const QSize
     return result;
 }
 
-void setUpPdfPrinter(QPrinter &printer, const QString &path)
+// The sheets as the export and the print draw them: on a PDF writer in
+// memory. painted: what the painter returned.
+QByteArray paintedPdf(const ConsultationReportResult &result, bool *painted, int fromPage = 0, int toPage = 0)
 {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        *painted = paintTextDocumentPages(result, &writer, fromPage, toPage);
+    }
+    return buffer.data();
 }
 
 // The usable page of the painter's set-up: width W and body height B.
 QSizeF bodySize()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QDir::temp().filePath("vornexa-body-size.pdf"));
-    printTextDocumentPages(pagesResult(), &printer);
-    QFile::remove(printer.outputFileName());
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    paintTextDocumentPages(pagesResult(), &writer);
+    const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
     return QSizeF(page.width(), page.height() - 30);
 }
 
@@ -184,10 +191,10 @@ private Q_SLOTS:
     void headerLeavesOutEmptyBrandingLines_data();
     void headerLeavesOutEmptyBrandingLines();
     void toolWritesThePdfAndPrintsTwoLines();
-    void threePagesAreRefusedWithThePrinterUntouched();
+    void threePagesAreRefusedWithTheWriterUntouched();
     void slightlyTallPageShrinksCentredAndATallerOneIsRefused();
     void imageWiderThanThePageIsRefused();
-    void pageRangeAndOrderComeFromThePrinter();
+    void aPageRangeKeepsItsSheetsAndTheirNumbers();
     void footerTextFollowsTheReportLanguage_data();
     void footerTextFollowsTheReportLanguage();
     void reportFontIsTheFirstInstalledPreferredFamily_data();
@@ -900,19 +907,20 @@ void TestConsultationReportPdf::toolWritesThePdfAndPrintsTwoLines()
     QCOMPARE(runProcess(tool, {"pdf", recordPath}).exitCode, 2);
 }
 
-void TestConsultationReportPdf::threePagesAreRefusedWithThePrinterUntouched()
+void TestConsultationReportPdf::threePagesAreRefusedWithTheWriterUntouched()
 {
     ConsultationReportResult result = pagesResult();
     result.pages.removeLast();
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPdfPrinter(printer, root->filePath("three.pdf"));
-    const int resolution = printer.resolution();
-    const QMarginsF margins = printer.pageLayout().margins();
-    QVERIFY(!printTextDocumentPages(result, &printer));
-    QVERIFY(!printTextDocumentPages(pagesResult(), nullptr));
-    QCOMPARE(printer.resolution(), resolution);
-    QCOMPARE(printer.pageLayout().margins(), margins);
-    QVERIFY(!QFileInfo::exists(root->filePath("three.pdf")));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    const int resolution = writer.resolution();
+    const QMarginsF margins = writer.pageLayout().margins();
+    QVERIFY(!paintTextDocumentPages(result, &writer));
+    QVERIFY(!paintTextDocumentPages(pagesResult(), nullptr));
+    QCOMPARE(writer.resolution(), resolution);
+    QCOMPARE(writer.pageLayout().margins(), margins);
+    QCOMPARE(buffer.size(), 0);
 }
 
 void TestConsultationReportPdf::slightlyTallPageShrinksCentredAndATallerOneIsRefused()
@@ -928,7 +936,9 @@ void TestConsultationReportPdf::slightlyTallPageShrinksCentredAndATallerOneIsRef
         QImage spacer(4, 4, QImage::Format_RGB32);
         spacer.fill(Qt::red);
         result.imageResources.insert("test://spacer", spacer);
-        QPrinter probe(QPrinter::HighResolution);
+        QBuffer probeBytes;
+        probeBytes.open(QIODevice::WriteOnly);
+        QPdfWriter probe(&probeBytes);
         probe.setResolution(96);
         QString html;
         for (int height = 100; height < 3000; height += 2) {
@@ -950,9 +960,9 @@ void TestConsultationReportPdf::slightlyTallPageShrinksCentredAndATallerOneIsRef
     };
 
     const QString path = root->filePath("tall.pdf");
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPdfPrinter(printer, path);
-    QVERIFY(printTextDocumentPages(tallResult(1.05), &printer));
+    bool painted = false;
+    QVERIFY(writeFile(path, paintedPdf(tallResult(1.05), &painted)));
+    QVERIFY(painted);
 
     // Sheet 2 at 96 dpi: the red table is about 95 % of the body width, with
     // equal room on both sides.
@@ -981,39 +991,37 @@ void TestConsultationReportPdf::slightlyTallPageShrinksCentredAndATallerOneIsRef
     QVERIFY2(roomLeft > 10 && qAbs(roomLeft - roomRight) <= 2,
              qPrintable(QString("%1 / %2").arg(roomLeft).arg(roomRight)));
 
-    QPrinter refused(QPrinter::HighResolution);
-    setUpPdfPrinter(refused, root->filePath("too-tall.pdf"));
-    QVERIFY(!printTextDocumentPages(tallResult(1.12), &refused));
-    QVERIFY(!QFileInfo::exists(root->filePath("too-tall.pdf")));
+    // A taller page stops the job before its first sheet: nothing is drawn.
+    QVERIFY(paintedPdf(tallResult(1.12), &painted).isEmpty());
+    QVERIFY(!painted);
 }
 
 void TestConsultationReportPdf::imageWiderThanThePageIsRefused()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPdfPrinter(printer, root->filePath("wide.pdf"));
-    QVERIFY(!printTextDocumentPages(pagesResult("en", QSize(2000, 100)), &printer));
-    QVERIFY(!QFileInfo::exists(root->filePath("wide.pdf")));
+    bool painted = true;
+    QVERIFY(paintedPdf(pagesResult("en", QSize(2000, 100)), &painted).isEmpty());
+    QVERIFY(!painted);
 }
 
-void TestConsultationReportPdf::pageRangeAndOrderComeFromThePrinter()
+void TestConsultationReportPdf::aPageRangeKeepsItsSheetsAndTheirNumbers()
 {
+    // The range the print dialog hands over: from 2 to past the last.
     const QString path = root->filePath("range.pdf");
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPdfPrinter(printer, path);
-    printer.setPrintRange(QPrinter::PageRange);
-    printer.setFromTo(2, 9);
-    QVERIFY(printTextDocumentPages(pagesResult(), &printer));
+    bool painted = false;
+    QVERIFY(writeFile(path, paintedPdf(pagesResult(), &painted, 2, 9)));
+    QVERIFY(painted);
     QCOMPARE(pdfPageCount(path), 3);
     QCOMPARE(footerPageNumbers(path), (QStringList{"2", "3", "4"}));
     QVERIFY(pdfText(path, 1, 1).contains("Sheet body 2"));
 
-    const QString reversed = root->filePath("reversed.pdf");
-    QPrinter backwards(QPrinter::HighResolution);
-    setUpPdfPrinter(backwards, reversed);
-    backwards.setPageOrder(QPrinter::LastPageFirst);
-    QVERIFY(printTextDocumentPages(pagesResult("tl"), &backwards));
-    QCOMPARE(footerPageNumbers(reversed), (QStringList{"4", "3", "2", "1"}));
-    QVERIFY(pdfText(reversed, 1, 1).contains("ANA REYES"));
+    // No range: every sheet, in order, with the footer in the report
+    // language and the footer title on each.
+    const QString whole = root->filePath("whole.pdf");
+    QVERIFY(writeFile(whole, paintedPdf(pagesResult("tl"), &painted)));
+    QVERIFY(painted);
+    QCOMPARE(footerPageNumbers(whole), (QStringList{"1", "2", "3", "4"}));
+    QVERIFY(pdfText(whole, 4, 4).contains("Pahina 4 sa 4"));
+    QVERIFY(pdfText(whole, 4, 4).contains("ANA REYES"));
 }
 
 void TestConsultationReportPdf::footerTextFollowsTheReportLanguage_data()

@@ -7,6 +7,7 @@
 #include "ReportFixtures.h"
 
 #include "consultation/core/ConsultationSummaryText.h"
+#include "report/PrinterListing.h"
 #include "report/SystemPrinterDirectory.h"
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"

@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 
 #include "report/A4PrintDialog.h"
+#include "report/PrinterListing.h"
 #include "report/SystemPrinterDirectory.h"
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"

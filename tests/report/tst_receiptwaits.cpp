@@ -15,6 +15,7 @@
 
 #include "report/A4PrintDialog.h"
 #include "report/BodyReportSummary.h"
+#include "report/PrinterListing.h"
 #include "report/SystemPrinterDirectory.h"
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"

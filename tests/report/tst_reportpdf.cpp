@@ -1,6 +1,7 @@
 // Real PDFs of the body report and of receipts, read back with poppler:
-// pages, footers, page ranges and order, receipt page geometry, and the
-// atomic save with its failures.
+// pages, footers, receipt page geometry, and the atomic save with its
+// failures. A printed page range is read back from the print system's job
+// (tst_reportprintsystem).
 
 #include "PdfInspection.h"
 #include "ReportFixtures.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -93,8 +93,6 @@ private Q_SLOTS:
     void initTestCase();
     void completeReportHasEveryTopicOnA4WithAFooterOnEachPage();
     void overviewEndsWithTheAssessmentOrigin();
-    void printRangesAndOrderKeepWholeDocumentNumbers_data();
-    void printRangesAndOrderKeepWholeDocumentNumbers();
     void exportFailuresLeaveTheTargetAndNoTemporaryFile_data();
     void exportFailuresLeaveTheTargetAndNoTemporaryFile();
     void receiptPagesAreAsWideAsThePaper_data();
@@ -151,63 +149,6 @@ void ReportPdfTest::overviewEndsWithTheAssessmentOrigin()
     last = last.left(last.indexOf(kFooter)).simplified();
     QVERIFY2(last.endsWith(QStringLiteral("Recalculated from the saved intake using the current model.")),
              qPrintable(last.right(120)));
-}
-
-void ReportPdfTest::printRangesAndOrderKeepWholeDocumentNumbers_data()
-{
-    QTest::addColumn<int>("from");
-    QTest::addColumn<int>("to");
-    QTest::addColumn<bool>("lastFirst");
-    QTest::addColumn<QList<int>>("pages"); // printed page numbers in file order; 0 = the last page
-    // A range that names a page past the last prints nothing and says so.
-    QTest::addColumn<QString>("refusal");
-
-    QTest::newRow("pages 2 to 3") << 2 << 3 << false << QList<int>{2, 3} << QString();
-    QTest::newRow("from-page past the end") << 500 << 600 << false << QList<int>() << "pages 500 to 600";
-    QTest::newRow("to-page past the end") << 2 << 600 << false << QList<int>() << "pages %1 to 600";
-    QTest::newRow("last page first") << 2 << 4 << true << QList<int>{4, 3, 2} << QString();
-}
-
-void ReportPdfTest::printRangesAndOrderKeepWholeDocumentNumbers()
-{
-    QFETCH(int, from);
-    QFETCH(int, to);
-    QFETCH(bool, lastFirst);
-    QFETCH(QList<int>, pages);
-    QFETCH(QString, refusal);
-
-    const QString path = m_dir.filePath(QStringLiteral("range.pdf"));
-    QFile::remove(path);
-    ReceiptJobResult result;
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-        printer.setOutputFileName(path);
-        printer.setFromTo(from, to);
-        if (lastFirst)
-            printer.setPageOrder(QPrinter::LastPageFirst);
-        result = printReportDocument(completedScan(), &printer, 0);
-    }
-    if (!refusal.isEmpty()) {
-        QVERIFY(!result.ok);
-        QCOMPARE(result.message,
-                 QStringLiteral("This report has %1 pages: %2 are not in it.")
-                     .arg(m_completePages)
-                     .arg(refusal.contains(QLatin1String("%1")) ? refusal.arg(m_completePages + 1) : refusal));
-        QCOMPARE(result.detail, QStringLiteral("Nothing was sent to the printer."));
-        QVERIFY(!QFile::exists(path));
-        return;
-    }
-    QVERIFY2(result.ok, qPrintable(result.message));
-    const QStringList texts = pageTexts(path);
-    QCOMPARE(texts.size(), pages.size());
-    for (int index = 0; index < pages.size(); ++index) {
-        const int number = pages.at(index) == 0 ? m_completePages : pages.at(index);
-        QVERIFY2(texts.at(index).contains(QStringLiteral("%1 / %2").arg(number).arg(m_completePages)),
-                 qPrintable(QString::number(number)));
-    }
 }
 
 void ReportPdfTest::exportFailuresLeaveTheTargetAndNoTemporaryFile_data()

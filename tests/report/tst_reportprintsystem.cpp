@@ -17,6 +17,7 @@
 #include "report/PrintJobFollower.h"
 #include "report/PrintJobs.h"
 #include "report/PrintSystem.h"
+#include "report/PrinterListing.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportPrinting.h"
 #include "report/SystemPrinterDirectory.h"
@@ -464,6 +465,8 @@ private Q_SLOTS:
     void theA4DialogOffersTheSidesThePrintSystemLists();
     void anA4RangePastTheLastPageReachesNoQueue_data();
     void anA4RangePastTheLastPageReachesNoQueue();
+    void anA4RangeKeepsTheWholeDocumentsPageNumbers_data();
+    void anA4RangeKeepsTheWholeDocumentsPageNumbers();
 
 private:
     Outcome printThrough(PrintPath path, const QString &queue);
@@ -1723,6 +1726,61 @@ void ReportPrintSystemTest::anA4RangePastTheLastPageReachesNoQueue()
     QCOMPARE(job.detail, QStringLiteral("Nothing was sent to the printer."));
     QCOMPARE(m_print.receivedJobs(queue), received);
     QCOMPARE(m_print.pendingJobs(queue), 0);
+}
+
+void ReportPrintSystemTest::anA4RangeKeepsTheWholeDocumentsPageNumbers_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QList<int>>("pages"); // printed page numbers in the job's order
+    // A range that names a page past the last prints nothing and says so.
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("pages 2 to 3") << 2 << 3 << QList<int>{2, 3} << QString();
+    QTest::newRow("from-page past the end") << 500 << 600 << QList<int>() << "pages 500 to 600";
+    QTest::newRow("to-page past the end") << 2 << 600 << QList<int>() << "pages %1 to 600";
+}
+
+void ReportPrintSystemTest::anA4RangeKeepsTheWholeDocumentsPageNumbers()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QList<int>, pages);
+    QFETCH(QString, refusal);
+    const QString queue = QStringLiteral("CounterPrinter");
+    const int received = m_print.receivedJobs(queue);
+    // The complete report, as the print dialog counts its pages.
+    const int pageCount = reportDocumentPageCount(completedScan(), 0);
+    QVERIFY2(pageCount >= 49, qPrintable(QString::number(pageCount)));
+
+    PrintChoice choice;
+    choice.printer = queue;
+    choice.fromPage = from;
+    choice.toPage = to;
+    const ReceiptJobResult job = followPrintJob(printReportDocument(completedScan(), choice, 0));
+    if (!refusal.isEmpty()) {
+        QVERIFY(!job.ok);
+        QCOMPARE(job.message, QStringLiteral("This report has %1 pages: %2 are not in it.")
+                                  .arg(pageCount)
+                                  .arg(refusal.contains(QLatin1String("%1")) ? refusal.arg(pageCount + 1) : refusal));
+        QCOMPARE(job.detail, QStringLiteral("Nothing was sent to the printer."));
+        QCOMPARE(m_print.receivedJobs(queue), received);
+        QCOMPARE(m_print.pendingJobs(queue), 0);
+        return;
+    }
+    QVERIFY2(job.ok, qPrintable(job.message));
+    // The queue's files, oldest first, once the new one is written whole.
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+    const QStringList jobs = m_print.waitForJobs(queue, 1);
+    QCOMPARE(jobs.size(), received + 1);
+    const QStringList texts = vornexa::test::pdfText(jobs.last()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(vornexa::test::pdfPageCount(jobs.last()), pages.size());
+    for (int index = 0; index < pages.size(); ++index) {
+        QVERIFY2(texts.value(index).contains(QStringLiteral("%1 / %2").arg(pages.at(index)).arg(pageCount)),
+                 qPrintable(QString::number(pages.at(index))));
+        QVERIFY(texts.value(index).contains(
+            QStringLiteral("VORNEXA | S-2026-0042 | Intake model v4 | References 2026-09-22")));
+    }
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(ReportPrintSystemTest)

@@ -25,7 +25,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPageLayout>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>

@@ -12,6 +12,7 @@
 #include "report/PrintJobFollower.h"
 #include "report/PrintJobs.h"
 #include "report/PrinterDirectory.h"
+#include "report/PrinterListing.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
 #include "report/ReportPrinting.h"
