@@ -17,6 +17,8 @@
 
 #include "consultation/ConsultationPagePainter.h"
 #include "consultation/ConsultationReportPdf.h"
+#include "consultation/HealthMindMapDialog.h"
+#include "consultation/HealthMindMapScene.h"
 #include "consultation/core/CollectJsonStrings.h"
 #include "consultation/core/ConsultationSummaryText.h"
 #include "engine/IntakeWellnessEngine.h"
@@ -27,9 +29,12 @@
 #include "report/BodyReportSummary.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportPrinting.h"
+#include "results/IntakeWellnessResult.h"
 #include "results/ResultWorkspaceDialog.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -256,6 +261,8 @@ private Q_SLOTS:
     void theWorkspaceLabelsShowTheTypedValueAsShown();
     void theProgramsWordsReadInTheirOrderBesideATypedDirection_data();
     void theProgramsWordsReadInTheirOrderBesideATypedDirection();
+    void aSentenceQuotingTheClientReadsInItsOrder_data();
+    void aSentenceQuotingTheClientReadsInItsOrder();
     void aPageWithHalfASurrogatePairIsThePageComposed_data();
     void aPageWithHalfASurrogatePairIsThePageComposed();
     void aNameThatShowsNothingIsNoName();
@@ -571,6 +578,83 @@ void TypedCharactersTest::theProgramsWordsReadInTheirOrderBesideATypedDirection(
         }
     }
     QCOMPARE(contextLines, 2);
+}
+
+void TypedCharactersTest::aSentenceQuotingTheClientReadsInItsOrder_data()
+{
+    QTest::addColumn<QJsonObject>("client");
+    for (const DirectionIntake &intake : directionIntakes())
+        QTest::newRow(intake.name) << intake.client;
+}
+
+void TypedCharactersTest::aSentenceQuotingTheClientReadsInItsOrder()
+{
+    QFETCH(QJsonObject, client);
+    const QJsonObject scan = directionScanOf(client);
+    const QJsonObject consultation = scan.value(QStringLiteral("wellness_consultation")).toObject();
+    const QString name = shownEntry(client.value(QStringLiteral("name")));
+    QString why;
+
+    // The mind map as a reader of its PDF reads it: a value on one line of
+    // a card never turns the card's labels on the lines after it.
+    const QString mindMap = m_folder.filePath(QStringLiteral("direction-mind-map.pdf"));
+    QString error;
+    QVERIFY2(exportHealthMindMapPdf(mindMap, client, consultation, QStringLiteral("en"), &error), qPrintable(error));
+    const QString mindMapText = pdfText(mindMap);
+    QVERIFY(!holdsMarkup(mindMapText));
+    const QStringList mindMapLines = readLines(mindMapText);
+    // (The reader sets the cards side by side, each label first on its line.)
+    for (const char *label : {"Client:", "Reported conditions", "Blood pressure:", "Blood sugar:"})
+        QVERIFY2(aLineStartsWith(mindMapLines, QString::fromUtf8(label)), qPrintable(mindMapText));
+    // The client's card as the map lays it out.
+    QGraphicsScene scene;
+    buildHealthMindMapScene(&scene, client, consultation, QStringLiteral("en"));
+    QTextDocument *card = nullptr;
+    for (QGraphicsItem *item : scene.items()) {
+        auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+        if (text && text->toPlainText().contains(QLatin1String("Blood sugar")))
+            card = text->document();
+    }
+    QVERIFY(card);
+    card->size(); // lays the card out
+    const QTextBlock block = card->findBlock(card->toPlainText().indexOf(QLatin1String("Client:")));
+    QVERIFY2(piecesInOrder(*block.layout(), block.text(), {{QStringLiteral("Client:"), true}, {name, false}}, &why),
+             qPrintable(why));
+    QVERIFY2(piecesInOrder(*block.layout(), block.text(), {{QStringLiteral("Blood pressure:"), true}}, &why),
+             qPrintable(why));
+    QVERIFY2(piecesInOrder(*block.layout(), block.text(),
+                           {{QStringLiteral("Reported conditions"), true}}, &why),
+             qPrintable(why));
+
+    // The intake result's line under its title.
+    QLabel subtitle(intakeResultSubtitle(client.value(QStringLiteral("name")).toString(), 2, 80));
+    QVERIFY2(labelPiecesInOrder(&subtitle,
+                                {{name, false},
+                                 {QStringLiteral("\u00b7 2 priority topics \u00b7"), true},
+                                 {QStringLiteral("80% intake completeness"), true}},
+                                &why),
+             qPrintable(why));
+
+    // The workspace's line of safety answers: each answer after its label,
+    // the separators between them.
+    RecordingContext workstation;
+    const std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(contextFor(scan, &workstation));
+    QVERIFY(dialog);
+    dialog->resize(1280, 900);
+    dialog->ensureAllSections();
+    auto *safety = dialog->findChild<QLabel *>(QStringLiteral("vornPersonalSafety"));
+    QVERIFY(safety);
+    QVector<Piece> answers{{QStringLiteral("CONSULTATION SAFETY CONTEXT"), true}};
+    const QJsonArray entries = consultation.value(QStringLiteral("personalized_consultation"))
+                                   .toObject()
+                                   .value(QStringLiteral("safety_context"))
+                                   .toArray();
+    QVERIFY(!entries.isEmpty());
+    for (const QJsonValue &entry : entries) {
+        answers.append({entry.toObject().value(QStringLiteral("label")).toString() + QLatin1Char(':'), true});
+        answers.append({shownEntry(entry.toObject().value(QStringLiteral("value"))), false});
+    }
+    QVERIFY2(labelPiecesInOrder(safety, answers, &why), qPrintable(why + QStringLiteral(" in ") + safety->text()));
 }
 
 void TypedCharactersTest::aPageWithHalfASurrogatePairIsThePageComposed_data()
