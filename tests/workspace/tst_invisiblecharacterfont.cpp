@@ -1,6 +1,7 @@
 #include "workspace/ClinicTheme.h"
 
 #include "TestSupport.h"
+#include "WordOrder.h"
 
 #include "charts/ReportPresentation.h"
 #include "platform/InvisibleCharacterFont.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QPainterPath>
 #include <QRawFont>
-#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -65,13 +65,6 @@ QJsonObject client(const QString &name, const QString &concern)
                        {"weight", "55"},
                        {"concerns", concern},
                        {"wellness_goals", "Sleep better"}};
-}
-
-// Where the cursor stands before the character at index, on one line of
-// the label's font.
-qreal xBefore(const QTextLayout &layout, int index)
-{
-    return layout.lineAt(0).cursorToX(index);
 }
 
 } // namespace
@@ -175,24 +168,16 @@ private Q_SLOTS:
         QFETCH(QString, name);
         const ContextCard card(client(name, QStringLiteral("Cough")));
         QVERIFY(card.primary);
-        const QString text = card.primary->text();
-        QTextLayout layout(text, card.primary->font());
-        layout.beginLayout();
-        layout.createLine().setLineWidth(100000);
-        layout.endLayout();
-        const int age = text.indexOf(QStringLiteral("Age 44"));
-        const int sex = text.indexOf(QStringLiteral("Female"));
-        const int measures = text.indexOf(QStringLiteral("160 cm / 55 kg"));
-        QVERIFY(age > 0 && sex > age && measures > sex);
-        // The program's words from left to right, each word itself too.
-        QVERIFY(xBefore(layout, age) < xBefore(layout, age + 4));
-        QVERIFY(xBefore(layout, age + 4) < xBefore(layout, sex));
-        QVERIFY(xBefore(layout, sex) < xBefore(layout, measures));
-        QVERIFY(xBefore(layout, measures) < xBefore(layout, measures + 4));
-        QVERIFY(xBefore(layout, measures + 4) < xBefore(layout, measures + 9));
-        // The name, in whatever direction it reads, stands before them all.
-        for (int i = 0; i < age - 1; ++i)
-            QVERIFY2(xBefore(layout, i) < xBefore(layout, age), qPrintable(QString::number(i)));
+        // The name first, in whatever direction it reads; the program's
+        // words after it in their order, each from left to right.
+        QString why;
+        QVERIFY2(vornexa::test::labelPiecesInOrder(card.primary,
+                                                   {{shownClientLine(name), false},
+                                                    {QStringLiteral("Age 44"), true},
+                                                    {QStringLiteral("Female"), true},
+                                                    {QStringLiteral("160 cm / 55 kg"), true}},
+                                                   &why),
+                 qPrintable(why + QStringLiteral(" in ") + card.primary->text()));
     }
 };
 
