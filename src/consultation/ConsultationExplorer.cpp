@@ -8,6 +8,7 @@
 #include "consultation/core/ConsultationBrief.h"
 #include "knowledge/IntakeFieldLabel.h"
 #include "platform/PlatformConstants.h"
+#include "platform/ShownClientText.h"
 #include "storage/JsonValues.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,13 @@ namespace C = ConsultationConstants;
 namespace Colors = ConsultationColors;
 
 namespace {
+
+// The client's recorded answer as every output shows it, set apart from the
+// program's sentence it is quoted in.
+QString recordedAnswer(const QJsonObject &entry)
+{
+    return isolatedClientText(shownClientText(stringMember(entry, C::kKeyRecorded)));
+}
 
 struct DiscussionCategory
 {
@@ -358,8 +366,7 @@ void ConsultationExplorer::buildContextAndPrevention()
             card.frame->setProperty(platform::kPreserveLocalThemeProperty, true);
             card.frame->setStyleSheet(QLatin1String(C::kConfirmationStyleSheet));
             addExplorerLabel(card.layout, stringMember(confirmation, C::kKeyTitle), true);
-            addExplorerLabel(card.layout,
-                             explorerText("Entered value: %1").arg(stringMember(confirmation, C::kKeyRecorded)), false);
+            addExplorerLabel(card.layout, explorerText("Entered value: %1").arg(recordedAnswer(confirmation)), false);
             addExplorerLabel(card.layout, stringMember(confirmation, C::kKeyWhy), false);
             addExplorerLabel(card.layout, stringMember(confirmation, C::kKeyAction), false);
             panel.layout->addWidget(card.frame);
@@ -409,8 +416,7 @@ void ConsultationExplorer::buildContextAndPrevention()
             const Card card = makeCard();
             card.frame->setObjectName(QLatin1String(C::kPreventionOpportunityName));
             addExplorerLabel(card.layout, stringMember(opportunity, C::kKeyTitle), true);
-            addExplorerLabel(card.layout,
-                             explorerText("You reported: %1").arg(stringMember(opportunity, C::kKeyRecorded)), false);
+            addExplorerLabel(card.layout, explorerText("You reported: %1").arg(recordedAnswer(opportunity)), false);
             addExplorerLabel(card.layout, explorerText("Why change matters"), true);
             addExplorerLabel(card.layout, stringMember(opportunity, C::kKeyIfContinued), false);
             addExplorerLabel(card.layout,

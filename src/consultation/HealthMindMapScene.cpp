@@ -137,9 +137,11 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
                      font, C::kNoticeTextWidth, QPointF(0, title->boundingRect().height() + C::kNoticeGap));
     const qreal top = bottomOf(notice) + C::kAfterNoticeGap;
 
+    // Each line of a client's value set apart, so that it never turns the
+    // labels of the card around it: the lines of a card are one paragraph.
     auto clientValue = [&](const char *key) {
         const QString text = mindMapValueText(client.value(QLatin1String(key)));
-        return text.isEmpty() ? tr("Not recorded") : text;
+        return text.isEmpty() ? tr("Not recorded") : isolatedClientText(text);
     };
     const QString separator = QLatin1String(": ");
     const QString clientBody =
@@ -156,11 +158,11 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
         doc.value(QLatin1String(C::kKeyScenarioSection)).toObject().value(QLatin1String(C::kKeyScenarios)).toArray();
     for (const QJsonValue &entry : scenarios) {
         const QJsonObject scenario = entry.toObject();
-        const MindMapCard pattern =
-            addMindMapCard(scene, C::kPatternColumnX, y, tr("If this pattern continues"),
-                           stringMember(scenario, C::kKeyTitle) + QLatin1String("\n\n") + tr("Recorded pattern")
-                               + separator + stringMember(scenario, C::kKeyRecordedPattern),
-                           QColor(QLatin1String(Colors::mindMap::kInfoSurface)));
+        const MindMapCard pattern = addMindMapCard(
+            scene, C::kPatternColumnX, y, tr("If this pattern continues"),
+            stringMember(scenario, C::kKeyTitle) + QLatin1String("\n\n") + tr("Recorded pattern") + separator
+                + isolatedClientText(shownClientText(stringMember(scenario, C::kKeyRecordedPattern))),
+            QColor(QLatin1String(Colors::mindMap::kInfoSurface)));
         const MindMapCard risk = addMindMapCard(
             scene, C::kRiskColumnX, y, tr("Possible associated health risks"),
             mindMapValueText(scenario.value(QLatin1String(C::kKeyPotentialTopics))) + QLatin1String("\n\n")

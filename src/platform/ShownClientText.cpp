@@ -184,23 +184,33 @@ QJsonValue shownClientStrings(const QJsonValue &value)
     return value;
 }
 
+bool isDirectionControl(char32_t c)
+{
+    switch (QChar::direction(c)) {
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI: return true;
+    default: return false;
+    }
+}
+
 bool turnsTextAround(const QString &text)
 {
     for (const char32_t c : codePoints(text)) {
         switch (QChar::direction(c)) {
         case QChar::DirR:
         case QChar::DirAL:
-        case QChar::DirAN:
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirPDF:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirPDI: return true;
-        default: break;
+        case QChar::DirAN: return true;
+        default:
+            if (isDirectionControl(c))
+                return true;
+            break;
         }
     }
     return false;

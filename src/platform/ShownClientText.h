@@ -74,3 +74,9 @@ QString isolatedClientText(const QString &shown);
 // True when the text holds a character that can change the direction of
 // the text around it: the values isolatedClientLine sets apart.
 bool turnsTextAround(const QString &text);
+
+// True for a character that opens or closes a run of its own direction: an
+// embedding, an override, an isolate or the end of one (U+202A-U+202E,
+// U+2066-U+2069). It shows nothing; the direction marks (U+200E, U+200F,
+// U+061C) are not among them.
+bool isDirectionControl(char32_t c);

@@ -5,6 +5,7 @@
 #include "knowledge/IntakeFieldLabel.h"
 #include "narration/ResultNarration.h"
 #include "platform/PlatformConstants.h"
+#include "platform/ShownClientText.h"
 #include "results/BodySystemImagePreview.h"
 #include "results/DetailsToggles.h"
 #include "results/ResultCardBuilders.h"
@@ -211,12 +212,13 @@ QFrame *buildEvidenceCard(const QJsonObject &item, int index)
                                        "bodySystemEvidenceField", true));
     column->addWidget(B::propertyLabel(stringMember(item, "reason"), "bodySystemEvidenceReason", true));
     // The excerpt is the client's wording, set off as theirs: a sentence of
-    // it that reads like a program text ("Your goal.") is never translated.
+    // it that reads like a program text ("Your goal.") is never translated,
+    // and set apart, so that it never turns the quotes and words around it.
     const QString excerpt = stringMember(item, "recorded_excerpt");
-    column->addWidget(B::propertyLabel(excerpt.isEmpty()
-                                           ? B::tr("Validated rule input")
-                                           : B::tr("Recorded: \u201c%1\u201d").arg(markClientText(excerpt)),
-                                       "bodySystemEvidenceRecorded", true));
+    column->addWidget(B::propertyLabel(
+        excerpt.isEmpty() ? B::tr("Validated rule input")
+                          : B::tr("Recorded: \u201c%1\u201d").arg(markClientText(isolatedClientText(excerpt))),
+        "bodySystemEvidenceRecorded", true));
     // Cards of one grid row share a height: the words stay at the top.
     column->addStretch(1);
     row->addLayout(column, 1);

@@ -94,7 +94,10 @@ QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisi
             continue;
         if (pattern.size() >= kMaxDailyPattern)
             break;
-        pattern << QStringLiteral("%1: %2").arg(stringMember(item, "label"), stringMember(item, "value"));
+        // The recorded answer set apart, so that it never turns the labels
+        // and separators of the line around it.
+        pattern << QStringLiteral("%1: %2").arg(stringMember(item, "label"),
+                                                isolatedClientLine(shownClientLine(stringMember(item, "value"))));
     }
     column->addWidget(B::propertyLabel(
         B::tr("Height-and-weight context: %1\nDaily pattern: %2")

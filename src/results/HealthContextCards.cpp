@@ -4,6 +4,7 @@
 #include "consultation/core/ReportTranslation.h"
 #include "knowledge/BmiSection.h"
 #include "knowledge/IntakeFieldLabel.h"
+#include "platform/ShownClientText.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultCardParts.h"
 #include "results/WorkspaceBuild.h"
@@ -185,7 +186,8 @@ ResultCardParts HealthContextCards::symptomReviewParts(const WorkspaceBuild &bui
             QVBoxLayout *itemColumn = B::vbox(item, 10, 8, 10, 9, 3);
             itemColumn->addWidget(B::propertyLabel(stringMember(symptom, "label"), "reportedSymptomTitle", true));
             itemColumn->addWidget(B::propertyLabel(
-                QStringLiteral("\u201c%1\u201d").arg(markClientText(stringMember(symptom, "recorded_excerpt"))),
+                QStringLiteral("\u201c%1\u201d")
+                    .arg(markClientText(isolatedClientText(stringMember(symptom, "recorded_excerpt")))),
                 "reportedSymptomExcerpt", true));
             const QString field = intakeFieldName(stringMember(symptom, "source_field"));
             itemColumn->addWidget(

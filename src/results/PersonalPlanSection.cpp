@@ -312,7 +312,9 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     QStringList safety;
     for (const QJsonValue &value : arrayMember(plan, "safety_context")) {
         const QJsonObject entry = value.toObject();
-        safety << QStringLiteral("%1: %2").arg(stringMember(entry, "label"), stringMember(entry, "value"));
+        // Each answer set apart on its own before the entries are joined.
+        safety << QStringLiteral("%1: %2").arg(stringMember(entry, "label"),
+                                               isolatedClientLine(shownClientLine(stringMember(entry, "value"))));
     }
     QLabel *safetyLabel =
         B::label(B::tr("CONSULTATION SAFETY CONTEXT  \u00b7  %1").arg(safety.join(QStringLiteral("  \u2022  "))),

@@ -1,6 +1,7 @@
 #include "results/ReportSourcesCard.h"
 
 #include "charts/ReportPresentation.h"
+#include "platform/ShownClientText.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
@@ -139,7 +140,8 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
             for (const QJsonValue &item : arrayMember(measurement, "context_to_confirm"))
                 confirm << item.toString();
             line(B::tr("\u2022 %1: %2 \u2014 confirm %3")
-                     .arg(stringMember(measurement, "label"), stringMember(measurement, "recorded_value"),
+                     .arg(stringMember(measurement, "label"),
+                          isolatedClientLine(shownClientLine(stringMember(measurement, "recorded_value"))),
                           confirm.join(QStringLiteral(", "))));
         }
     }

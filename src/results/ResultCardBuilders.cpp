@@ -1,6 +1,7 @@
 #include "results/ResultCardBuilders.h"
 
 #include "consultation/core/ReportTranslation.h"
+#include "platform/ShownClientText.h"
 #include "results/ResultsConstants.h"
 #include "storage/JsonValues.h"
 
@@ -169,11 +170,13 @@ void ResultCardBuilders::addLanguageCheckLine(QLayout *layout, const QJsonObject
     QString field = stringMember(entry, "field");
     field.replace(QLatin1Char('_'), QLatin1Char(' '));
     // The excerpt is the client's wording, set off as theirs, so that no
-    // sentence of it is translated.
-    layout->addWidget(propertyLabel(
-        tr("\u2022 %1 \u00b7 \u201c%2\u201d in %3 \u2014 %4")
-            .arg(label, stringMember(entry, "term"), field, markClientText(stringMember(entry, "recorded_excerpt"))),
-        "transparencyText", true));
+    // sentence of it is translated, and set apart, so that it never turns the
+    // program's words before it.
+    layout->addWidget(
+        propertyLabel(tr("\u2022 %1 \u00b7 \u201c%2\u201d in %3 \u2014 %4")
+                          .arg(label, stringMember(entry, "term"), field,
+                               markClientText(isolatedClientText(stringMember(entry, "recorded_excerpt")))),
+                      "transparencyText", true));
 }
 
 QFrame *ResultCardBuilders::makeBodySystemQualityCell(const QString &caption, const QString &value)

@@ -1,5 +1,6 @@
 #include "workspace/ActivityConsole.h"
 
+#include "platform/ShownClientText.h"
 #include "workspace/MainWindowConstants.h"
 #include "workspace/WorkspaceWidgets.h"
 #include "workspace/session/ScannerStatus.h"
@@ -142,6 +143,8 @@ void ActivityConsole::reportStatus(bool connected, bool mappingConfigured, const
 {
     const QString clientName = name.trimmed();
     const QString clientKey = clientName + QLatin1Char('|') + clientSex.trimmed().toLower();
+    // The name as every output shows it, set apart from the line's own words.
+    const QString shownName = isolatedClientLine(shownClientLine(clientName));
 
     if (!m_reported) {
         append(QStringLiteral("SYSTEM"), QStringLiteral("Wellness workstation ready; operational monitoring active"));
@@ -153,7 +156,7 @@ void ActivityConsole::reportStatus(bool connected, bool mappingConfigured, const
         m_loggedState = stateText;
         append(QStringLiteral("CLIENT"), clientName.isEmpty()
                                              ? QStringLiteral("No client selected; session is standing by")
-                                             : QStringLiteral("Client profile loaded: %1").arg(clientName));
+                                             : QStringLiteral("Client profile loaded: %1").arg(shownName));
         m_reported = true;
     } else {
         if (connected != m_lastConnected) {
@@ -182,8 +185,9 @@ void ActivityConsole::reportStatus(bool connected, bool mappingConfigured, const
                 const QString sex = clientSex.trimmed().toLower();
                 append(QStringLiteral("CLIENT"),
                        QStringLiteral("Client profile loaded: %1 · %2")
-                           .arg(clientName, sex.isEmpty() ? QStringLiteral("profile not specified")
-                                                          : sex + QStringLiteral(" profile")));
+                           .arg(shownName,
+                                sex.isEmpty() ? QStringLiteral("profile not specified")
+                                              : isolatedClientLine(shownClientLine(sex)) + QStringLiteral(" profile")));
             }
         }
     }

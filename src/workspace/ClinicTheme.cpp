@@ -1,5 +1,6 @@
 #include "workspace/ClinicTheme.h"
 
+#include "platform/InvisibleCharacterFont.h"
 #include "platform/PlatformConstants.h"
 #include "storage/Branding.h"
 #include "storage/StorageColors.h"
@@ -386,11 +387,35 @@ QString chooseClinicFontFamily(const QStringList &installed, const QString &fall
     return fallback;
 }
 
+bool installInvisibleCharacterFont()
+{
+    const QString family = QString::fromUtf8(C::kInvisibleCharacterFontFamily);
+    static const bool registered = QFontDatabase::addApplicationFontFromData(invisibleCharacterFontData(family)) >= 0;
+    if (!registered)
+        return false;
+    // Only a family that is installed: for one that is not, the substitute
+    // would become the font itself.
+    const QStringList installed = QFontDatabase().families();
+    for (const char *preferred : C::kThemeFontFamilies) {
+        const QString name = QLatin1String(preferred);
+        if (!installed.contains(name, Qt::CaseInsensitive))
+            continue;
+        QStringList substitutes = QFont::substitutes(name);
+        if (substitutes.contains(family))
+            continue;
+        substitutes.prepend(family);
+        QFont::removeSubstitutions(name);
+        QFont::insertSubstitutions(name, substitutes);
+    }
+    return true;
+}
+
 void installClinicTheme(QApplication *app)
 {
     if (!app)
         return;
     initClinicThemeResources();
+    installInvisibleCharacterFont();
     QApplication::setStyle(QLatin1String(C::kThemeStyleName));
     QApplication::setPalette(clinicPalette(QApplication::palette()));
 

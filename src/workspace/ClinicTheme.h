@@ -63,6 +63,13 @@ protected:
 
 // Style, palette, font, style sheet and the polisher; once, before any window.
 void installClinicTheme(QApplication *app);
+// The font of the characters that show nothing (direction marks,
+// embeddings, isolates, zero-width space), registered as the first fallback
+// of every installed theme family, so that a label holding one (a client's
+// typed mark, the isolate around a client's value) keeps the height and
+// width of the same text without it. Part of installClinicTheme; false when
+// the font could not be registered.
+bool installInvisibleCharacterFont();
 // Font size, highlight colours and style sheet again, with the loaded branding.
 void applyClinicTheme(QApplication *app);
 

@@ -13,6 +13,9 @@ inline constexpr const char *kThemeFontFamilies[] = {
     "Inter", "Aptos", "Segoe UI Variable Text", "Segoe UI", "Noto Sans", "Arial",
 };
 inline constexpr int kThemeFontPointSize = 10;
+// The family of the font made for the characters that show nothing
+// (platform/InvisibleCharacterFont), the interface fonts' first fallback.
+inline constexpr char kInvisibleCharacterFontFamily[] = "Vornexa Invisible Characters";
 inline constexpr int kThemeFontWeight = 50;
 
 // The lightness (HSL, 0..255) bands the branding colours are clamped into.

@@ -162,6 +162,12 @@ private Q_SLOTS:
         // An isolate end the value did not open would end its own isolate.
         QTest::newRow("a stray isolate end")
             << QString::fromUtf8("ab\u2069\u202Ecd") << open + QString::fromUtf8("ab\u202Ecd\u202C") + close;
+        QTest::newRow("a left-to-right mark alone")
+            << QString::fromUtf8("Ana\u200E Cruz") << QString::fromUtf8("Ana\u200E Cruz");
+        QTest::newRow("an Arabic letter mark")
+            << QString::fromUtf8("Ana\u061C") << open + QString::fromUtf8("Ana\u061C") + close;
+        QTest::newRow("a first-strong isolate of its own")
+            << QString::fromUtf8("\u2068Ana") << open + QString::fromUtf8("\u2068Ana\u2069") + close;
         QTest::newRow("empty") << QString() << QString();
     }
 
@@ -172,6 +178,18 @@ private Q_SLOTS:
         QCOMPARE(isolatedClientLine(shown), isolated);
         // Over several lines, each line on its own.
         QCOMPARE(isolatedClientText(shown + QLatin1Char('\n') + shown), isolated + QLatin1Char('\n') + isolated);
+    }
+
+    void onlyWhatOpensOrClosesARunIsADirectionControl()
+    {
+        for (char32_t c = 0x202A; c <= 0x202E; ++c)
+            QVERIFY2(isDirectionControl(c), qPrintable(QString::number(c, 16)));
+        for (char32_t c = 0x2066; c <= 0x2069; ++c)
+            QVERIFY2(isDirectionControl(c), qPrintable(QString::number(c, 16)));
+        // The marks, letters of either direction and the word joiner are not.
+        for (const char32_t c : {char32_t(0x200E), char32_t(0x200F), char32_t(0x061C), char32_t(0x2060), char32_t('a'),
+                                 char32_t(0x05D0), char32_t(0x0627), char32_t(0x0661)})
+            QVERIFY2(!isDirectionControl(c), qPrintable(QString::number(c, 16)));
     }
 
     void aCutSetApartValueIsClosedBeforeWhatFollows()

@@ -14,9 +14,12 @@
 #include "ReportFixtures.h"
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
+#include "WordOrder.h"
 
 #include "consultation/ConsultationPagePainter.h"
 #include "consultation/ConsultationReportPdf.h"
+#include "consultation/HealthMindMapDialog.h"
+#include "consultation/HealthMindMapScene.h"
 #include "consultation/core/CollectJsonStrings.h"
 #include "consultation/core/ConsultationSummaryText.h"
 #include "engine/IntakeWellnessEngine.h"
@@ -27,9 +30,12 @@
 #include "report/BodyReportSummary.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportPrinting.h"
+#include "results/IntakeWellnessResult.h"
 #include "results/ResultWorkspaceDialog.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -135,66 +141,6 @@ bool holdsMarkup(const QString &text)
            || text.contains(QLatin1String("<html"), Qt::CaseInsensitive);
 }
 
-// Where each piece of a line is drawn: the pieces, found in this order in
-// the text, must lie one after the other from left to right (no value
-// beside them moved them), and each piece the program wrote must read from
-// left to right. The layout is the one the outputs draw with: a block of a
-// page, or a label's text in its font.
-struct Piece
-{
-    QString text;
-    bool programs; // the program's words, which read from left to right
-};
-
-bool piecesInOrder(const QTextLayout &layout, const QString &text, const QVector<Piece> &pieces, QString *why)
-{
-    int from = 0;
-    qreal previousRight = -1e9;
-    for (const Piece &piece : pieces) {
-        const int at = text.indexOf(piece.text, from);
-        if (at < 0) {
-            *why = QStringLiteral("no \"%1\" in \"%2\"").arg(piece.text, text);
-            return false;
-        }
-        from = at + piece.text.size();
-        const QTextLine line = layout.lineForTextPosition(at);
-        if (!line.isValid() || layout.lineForTextPosition(from - 1).lineNumber() != line.lineNumber()) {
-            *why = QStringLiteral("\"%1\" is not on one line").arg(piece.text);
-            return false;
-        }
-        qreal left = 1e9;
-        qreal right = -1e9;
-        for (int i = at; i <= from; ++i) {
-            left = qMin(left, line.cursorToX(i));
-            right = qMax(right, line.cursorToX(i));
-        }
-        if (piece.programs && line.cursorToX(from) <= line.cursorToX(at)) {
-            *why = QStringLiteral("\"%1\" reads from right to left").arg(piece.text);
-            return false;
-        }
-        if (left < previousRight - 0.5) {
-            *why = QStringLiteral("\"%1\" stands left of what comes before it").arg(piece.text);
-            return false;
-        }
-        previousRight = right;
-    }
-    return true;
-}
-
-// A label's pieces in order, as its font lays out its text.
-bool labelPiecesInOrder(const QLabel *label, const QVector<Piece> &pieces, QString *why)
-{
-    QTextLayout layout(label->text(), label->font());
-    QTextOption option;
-    option.setTextDirection(Qt::LayoutDirectionAuto);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-        line.setLineWidth(1e6);
-    layout.endLayout();
-    return piecesInOrder(layout, label->text(), pieces, why);
-}
-
 // The pieces of the first block of the page that holds them all in this
 // order, as the page lays the block out.
 bool blockPiecesInOrder(const QString &page, const QVector<Piece> &pieces, QString *why)
@@ -256,6 +202,8 @@ private Q_SLOTS:
     void theWorkspaceLabelsShowTheTypedValueAsShown();
     void theProgramsWordsReadInTheirOrderBesideATypedDirection_data();
     void theProgramsWordsReadInTheirOrderBesideATypedDirection();
+    void aSentenceQuotingTheClientReadsInItsOrder_data();
+    void aSentenceQuotingTheClientReadsInItsOrder();
     void aPageWithHalfASurrogatePairIsThePageComposed_data();
     void aPageWithHalfASurrogatePairIsThePageComposed();
     void aNameThatShowsNothingIsNoName();
@@ -571,6 +519,82 @@ void TypedCharactersTest::theProgramsWordsReadInTheirOrderBesideATypedDirection(
         }
     }
     QCOMPARE(contextLines, 2);
+}
+
+void TypedCharactersTest::aSentenceQuotingTheClientReadsInItsOrder_data()
+{
+    QTest::addColumn<QJsonObject>("client");
+    for (const DirectionIntake &intake : directionIntakes())
+        QTest::newRow(intake.name) << intake.client;
+}
+
+void TypedCharactersTest::aSentenceQuotingTheClientReadsInItsOrder()
+{
+    QFETCH(QJsonObject, client);
+    const QJsonObject scan = directionScanOf(client);
+    const QJsonObject consultation = scan.value(QStringLiteral("wellness_consultation")).toObject();
+    const QString name = shownEntry(client.value(QStringLiteral("name")));
+    QString why;
+
+    // The mind map as a reader of its PDF reads it: a value on one line of
+    // a card never turns the card's labels on the lines after it.
+    const QString mindMap = m_folder.filePath(QStringLiteral("direction-mind-map.pdf"));
+    QString error;
+    QVERIFY2(exportHealthMindMapPdf(mindMap, client, consultation, QStringLiteral("en"), &error), qPrintable(error));
+    const QString mindMapText = pdfText(mindMap);
+    QVERIFY(!holdsMarkup(mindMapText));
+    const QStringList mindMapLines = readLines(mindMapText);
+    // (The reader sets the cards side by side, each label first on its line.)
+    for (const char *label : {"Client:", "Reported conditions", "Blood pressure:", "Blood sugar:"})
+        QVERIFY2(aLineStartsWith(mindMapLines, QString::fromUtf8(label)), qPrintable(mindMapText));
+    // The client's card as the map lays it out.
+    QGraphicsScene scene;
+    buildHealthMindMapScene(&scene, client, consultation, QStringLiteral("en"));
+    QTextDocument *card = nullptr;
+    for (QGraphicsItem *item : scene.items()) {
+        auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+        if (text && text->toPlainText().contains(QLatin1String("Blood sugar")))
+            card = text->document();
+    }
+    QVERIFY(card);
+    card->size(); // lays the card out
+    const QTextBlock block = card->findBlock(card->toPlainText().indexOf(QLatin1String("Client:")));
+    QVERIFY2(piecesInOrder(*block.layout(), block.text(), {{QStringLiteral("Client:"), true}, {name, false}}, &why),
+             qPrintable(why));
+    QVERIFY2(piecesInOrder(*block.layout(), block.text(), {{QStringLiteral("Blood pressure:"), true}}, &why),
+             qPrintable(why));
+    QVERIFY2(piecesInOrder(*block.layout(), block.text(), {{QStringLiteral("Reported conditions"), true}}, &why),
+             qPrintable(why));
+
+    // The intake result's line under its title.
+    QLabel subtitle(intakeResultSubtitle(client.value(QStringLiteral("name")).toString(), 2, 80));
+    QVERIFY2(labelPiecesInOrder(&subtitle,
+                                {{name, false},
+                                 {QStringLiteral("\u00b7 2 priority topics \u00b7"), true},
+                                 {QStringLiteral("80% intake completeness"), true}},
+                                &why),
+             qPrintable(why));
+
+    // The workspace's line of safety answers: each answer after its label,
+    // the separators between them.
+    RecordingContext workstation;
+    const std::unique_ptr<ResultWorkspaceDialog> dialog = ResultWorkspaceDialog::build(contextFor(scan, &workstation));
+    QVERIFY(dialog);
+    dialog->resize(1280, 900);
+    dialog->ensureAllSections();
+    auto *safety = dialog->findChild<QLabel *>(QStringLiteral("vornPersonalSafety"));
+    QVERIFY(safety);
+    QVector<Piece> answers{{QStringLiteral("CONSULTATION SAFETY CONTEXT"), true}};
+    const QJsonArray entries = consultation.value(QStringLiteral("personalized_consultation"))
+                                   .toObject()
+                                   .value(QStringLiteral("safety_context"))
+                                   .toArray();
+    QVERIFY(!entries.isEmpty());
+    for (const QJsonValue &entry : entries) {
+        answers.append({entry.toObject().value(QStringLiteral("label")).toString() + QLatin1Char(':'), true});
+        answers.append({shownEntry(entry.toObject().value(QStringLiteral("value"))), false});
+    }
+    QVERIFY2(labelPiecesInOrder(safety, answers, &why), qPrintable(why + QStringLiteral(" in ") + safety->text()));
 }
 
 void TypedCharactersTest::aPageWithHalfASurrogatePairIsThePageComposed_data()

@@ -3,9 +3,12 @@
 // device settled on.
 
 #include "TestSupport.h"
+#include "WordOrder.h"
 
+#include "platform/ShownClientText.h"
 #include "workspace/ActivityConsole.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -16,6 +19,8 @@ class TestActivityConsole : public QObject
 private Q_SLOTS:
     void deviceLinesEndOnTheSettledState_data();
     void deviceLinesEndOnTheSettledState();
+    void theClientLineReadsInItsOrderBesideAValueThatTurns_data();
+    void theClientLineReadsInItsOrderBesideAValueThatTurns();
 };
 
 void TestActivityConsole::deviceLinesEndOnTheSettledState_data()
@@ -78,6 +83,42 @@ void TestActivityConsole::deviceLinesEndOnTheSettledState()
             device << line.mid(at + prefix.size());
     }
     QCOMPARE(device, deviceLines);
+}
+
+void TestActivityConsole::theClientLineReadsInItsOrderBesideAValueThatTurns_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sex");
+    QTest::newRow("a name starting with U+202E") << QString::fromUtf8("\u202EMaria Santos") << QStringLiteral("Female");
+    QTest::newRow("a name ending in U+200F") << QString::fromUtf8("Maria Santos\u200F") << QStringLiteral("Female");
+    QTest::newRow("an Arabic name") << QString::fromUtf8("مريم سانتوس") << QStringLiteral("Female");
+    QTest::newRow("an override in the sex") << QStringLiteral("Maria Santos") << QString::fromUtf8("\u202Efemale");
+}
+
+void TestActivityConsole::theClientLineReadsInItsOrderBesideAValueThatTurns()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sex);
+    ActivityConsole console;
+    console.reportStatus(true, true, QStringLiteral("on"), QString(), QString(), QStringLiteral("ready"));
+    console.reportStatus(true, true, QStringLiteral("on"), name, sex, QStringLiteral("ready"));
+    const QStringList lines = console.log()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString prefix = QStringLiteral("Client profile loaded: ");
+    const QString last = lines.last();
+    QVERIFY2(last.contains(prefix), qPrintable(last));
+    // The line as the console's font lays it out: the program's words in
+    // their order, the name and the sex each in its own direction.
+    QLabel line(last.mid(last.indexOf(prefix)));
+    line.setFont(console.log()->font());
+    QString why;
+    QVERIFY2(vornexa::test::labelPiecesInOrder(&line,
+                                               {{QStringLiteral("Client profile loaded:"), true},
+                                                {shownClientLine(name), false},
+                                                {QStringLiteral("\u00b7"), true},
+                                                {shownClientLine(sex).toLower(), false},
+                                                {QStringLiteral("profile"), true}},
+                                               &why),
+             qPrintable(why + QStringLiteral(" in ") + line.text()));
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestActivityConsole)

@@ -590,25 +590,12 @@ QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const Q
 
 namespace {
 
-// The marks around a client's value, and the second half of a typed mark
-// written inside one (the escape before it stands for the character shown),
-// so the two halves count as one character and stay on one line.
 // A character that opens or closes a run of its own direction (an isolate,
 // an embedding, an override), or marks a direction: it takes no room.
 bool isDirectionMark(QChar c)
 {
-    switch (c.direction()) {
-    case QChar::DirLRE:
-    case QChar::DirLRO:
-    case QChar::DirRLE:
-    case QChar::DirRLO:
-    case QChar::DirPDF:
-    case QChar::DirLRI:
-    case QChar::DirRLI:
-    case QChar::DirFSI:
-    case QChar::DirPDI: return true;
-    default: return c.unicode() == 0x200E || c.unicode() == 0x200F || c.unicode() == 0x061C;
-    }
+    const char16_t u = c.unicode();
+    return isDirectionControl(u) || u == 0x200E || u == 0x200F || u == 0x061C;
 }
 
 // The marks around a client's value, and the second half of a typed mark
