@@ -1,5 +1,6 @@
 #include "workspace/ClientSummaryCard.h"
 
+#include "platform/ShownClientText.h"
 #include "platform/TextCharacters.h"
 #include "report/ReportText.h"
 #include "storage/ClientIntakeRecord.h"
@@ -162,15 +163,18 @@ ClientSummaryCard::ClientSummaryCard(const ActiveClient &client, QWidget *parent
 
 void ClientSummaryCard::showClient(const ActiveClient &client, const QString &concern, const QString &goal)
 {
-    m_nameValue->setProperty(C::kPropFullText, valueOrNotAvailable(client.name, C::kClientNameCut));
+    // Each value is set apart in its own direction: a name or an answer
+    // that starts right to left reads as typed and starts at the card's
+    // left edge, as on paper.
+    m_nameValue->setProperty(C::kPropFullText, isolatedClientLine(valueOrNotAvailable(client.name, C::kClientNameCut)));
     m_nameValue->setText(m_nameValue->property(C::kPropFullText).toString());
     m_nameValue->setToolTip(plainToolTip(client.name));
     m_ageValue->setText(valueOrNotAvailable(client.age));
     m_sexValue->setText(valueOrNotAvailable(client.sex));
-    m_concernValue->setProperty(C::kPropFullText, valueOrNotAvailable(concern, C::kClientTextCut));
+    m_concernValue->setProperty(C::kPropFullText, isolatedClientLine(valueOrNotAvailable(concern, C::kClientTextCut)));
     m_concernValue->setText(m_concernValue->property(C::kPropFullText).toString());
     m_concernValue->setToolTip(plainToolTip(concern));
-    m_goalValue->setProperty(C::kPropFullText, valueOrNotAvailable(goal, C::kClientTextCut));
+    m_goalValue->setProperty(C::kPropFullText, isolatedClientLine(valueOrNotAvailable(goal, C::kClientTextCut)));
     m_goalValue->setText(m_goalValue->property(C::kPropFullText).toString());
     m_goalValue->setToolTip(plainToolTip(goal));
 }

@@ -79,6 +79,8 @@ private Q_SLOTS:
     void initTestCase();
     void clientTextShowsAsTypedAndOpensNothing_data();
     void clientTextShowsAsTypedAndOpensNothing();
+    void aValueThatTurnsStartsAtTheCardsLeftEdge_data();
+    void aValueThatTurnsStartsAtTheCardsLeftEdge();
 
 private:
     QTemporaryDir m_files;
@@ -157,6 +159,71 @@ void TestClientTextAsPlainText::clientTextShowsAsTypedAndOpensNothing()
     // The name, concern and goal values and the scanner header.
     QVERIFY2(labelsWithText >= 4, qPrintable(QString::number(labelsWithText)));
     QCOMPARE(pictureOpens.opens(), 0);
+}
+
+void TestClientTextAsPlainText::aValueThatTurnsStartsAtTheCardsLeftEdge_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Arabic") << QString::fromUtf8("ضغط الدم");
+    QTest::newRow("Hebrew, then Latin") << QString::fromUtf8("סוכרת type 2");
+    QTest::newRow("right-to-left override") << QString::fromUtf8("\u202eMaria Santos");
+    QTest::newRow("left to right") << QStringLiteral("Kapoy");
+}
+
+void TestClientTextAsPlainText::aValueThatTurnsStartsAtTheCardsLeftEdge()
+{
+    // The profile card's name, concern and goal start at the card's left
+    // edge whatever direction the client's words run in, as on paper: a
+    // value is set apart in its own direction, never made the direction of
+    // its line.
+    QFETCH(QString, typed);
+    CameraViewer window;
+    window.resize(1600, 1000);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ClientIntakeAnswers answers;
+    answers.setValue("name", typed);
+    answers.setValue("age", QStringLiteral("41"));
+    answers.concerns = typed;
+    answers.goal = typed;
+    answers.male = false;
+    applyActiveClient(answers, window.activeClient());
+    window.showClientSummary();
+    auto *card = window.findChild<ClientSummaryCard *>();
+    QVERIFY(card);
+    // The name, and the concern and goal.
+    QList<QLabel *> values{card->findChild<QLabel *>(QStringLiteral("patientPrimaryName"))};
+    for (QLabel *label : card->findChildren<QLabel *>()) {
+        if (label->property("patientConcern").toBool())
+            values << label;
+    }
+    QCOMPARE(values.size(), 3);
+    QVERIFY(values.first());
+    // Where the ink of each value starts, against the room it is given.
+    const auto inkStartsAtTheLeft = [&values](QString *why) {
+        for (QLabel *label : values) {
+            const QImage shot = label->grab().toImage();
+            const QColor background = shot.pixelColor(shot.width() - 1, shot.height() / 2);
+            int left = -1;
+            for (int x = 0; x < shot.width() && left < 0; ++x) {
+                for (int y = 0; y < shot.height(); ++y) {
+                    const QColor seen = shot.pixelColor(x, y);
+                    if (qAbs(seen.lightness() - background.lightness()) > 60) {
+                        left = x;
+                        break;
+                    }
+                }
+            }
+            const int room = label->contentsRect().width();
+            if (left < 0 || left > room / 4) {
+                *why = QStringLiteral("\"%1\" starts at x %2 of %3").arg(label->text()).arg(left).arg(room);
+                return false;
+            }
+        }
+        return true;
+    };
+    QString why;
+    QTRY_VERIFY2_WITH_TIMEOUT(inkStartsAtTheLeft(&why), qPrintable(why), 20000);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestClientTextAsPlainText)
