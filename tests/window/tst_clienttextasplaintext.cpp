@@ -69,6 +69,25 @@ QString asMarkup(const QString &text)
     return document.toPlainText();
 }
 
+// The window shown, with a client whose name, concern and goal are all
+// typed.
+bool showClientTyping(CameraViewer &window, const QString &typed)
+{
+    window.resize(1600, 1000);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    ClientIntakeAnswers answers;
+    answers.setValue("name", typed);
+    answers.setValue("age", QStringLiteral("41"));
+    answers.concerns = typed;
+    answers.goal = typed;
+    answers.male = false;
+    applyActiveClient(answers, window.activeClient());
+    window.showClientSummary();
+    return true;
+}
+
 } // namespace
 
 class TestClientTextAsPlainText : public QObject
@@ -114,17 +133,7 @@ void TestClientTextAsPlainText::clientTextShowsAsTypedAndOpensNothing()
     vornexa::test::Watchdog watchdog(240000, "showing client text");
 
     CameraViewer window;
-    window.resize(1600, 1000);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ClientIntakeAnswers answers;
-    answers.setValue("name", typed);
-    answers.setValue("age", QStringLiteral("41"));
-    answers.concerns = typed;
-    answers.goal = typed;
-    answers.male = false;
-    applyActiveClient(answers, window.activeClient());
-    window.showClientSummary();
+    QVERIFY(showClientTyping(window, typed));
     window.updateWorkflowStatus();
     // Paint every label, and their tool tips as the tool tip would.
     window.grab();
@@ -178,17 +187,7 @@ void TestClientTextAsPlainText::aValueThatTurnsStartsAtTheCardsLeftEdge()
     // its line.
     QFETCH(QString, typed);
     CameraViewer window;
-    window.resize(1600, 1000);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ClientIntakeAnswers answers;
-    answers.setValue("name", typed);
-    answers.setValue("age", QStringLiteral("41"));
-    answers.concerns = typed;
-    answers.goal = typed;
-    answers.male = false;
-    applyActiveClient(answers, window.activeClient());
-    window.showClientSummary();
+    QVERIFY(showClientTyping(window, typed));
     auto *card = window.findChild<ClientSummaryCard *>();
     QVERIFY(card);
     // The name, and the concern and goal.
