@@ -45,7 +45,7 @@ PrintJobCanceller::~PrintJobCanceller()
     for (const Job &job : qAsConst(m_jobs)) {
         const QString name = printJobName(job.identity.queue, job.identity.jobId);
         QString error;
-        switch (PrintSystem::current().cancelJob(job.identity, &error)) {
+        switch (PrintSystem::current()->cancelJob(job.identity, &error)) {
         case PrintCancelResult::Cancelled:
             qCInfo(lcReceipt).noquote() << QStringLiteral("Print job %1 cancelled at exit.").arg(name);
             break;
@@ -98,7 +98,7 @@ void PrintJobCanceller::owe(const PrintJobIdentity &job, bool startedPrinting, c
     if (!canceller) {
         // No event loop to try again on: one try, bounded by its connection.
         QString error = firstError;
-        const PrintCancelResult result = PrintSystem::current().cancelJob(job, &error);
+        const PrintCancelResult result = PrintSystem::current()->cancelJob(job, &error);
         if (result == PrintCancelResult::NoAnswer || result == PrintCancelResult::Refused)
             qCWarning(lcReceipt).noquote()
                 << QStringLiteral("Print job %1 could not be cancelled (%2).").arg(name, error);
@@ -168,7 +168,7 @@ void PrintJobCanceller::ask(const QString &key)
         return;
     found->asking = true;
     ++found->tries;
-    PrintSystem *system = &PrintSystem::current();
+    const std::shared_ptr<PrintSystem> system = PrintSystem::current();
     const PrintJobIdentity identity = found->identity;
     struct Answer
     {

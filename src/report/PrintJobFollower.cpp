@@ -57,7 +57,7 @@ struct PrintJobFollower::Answer
 PrintJobFollower::PrintJobFollower(const ReceiptJobResult &submitted, QObject *parent, int waitMs)
     : QObject(parent)
     , m_job(submitted)
-    , m_waitMs(waitMs < 0 ? PrintSystem::current().jobWaitMs() : waitMs)
+    , m_waitMs(waitMs < 0 ? PrintSystem::current()->jobWaitMs() : waitMs)
 {
     if (m_job.jobId > 0)
         m_identity = submittedPrintJob(m_job.queue, m_job.jobId);
@@ -130,7 +130,7 @@ void PrintJobFollower::look()
     auto answer = std::make_shared<Answer>();
     const qint64 askedMs = m_waited.elapsed();
     const qint64 askedWallMs = QDateTime::currentMSecsSinceEpoch();
-    PrintSystem *system = &PrintSystem::current();
+    const std::shared_ptr<PrintSystem> system = PrintSystem::current();
     const int jobId = m_job.jobId;
     const QString queue = m_job.queue;
     m_slowAnswer.start();
@@ -298,7 +298,7 @@ void PrintJobFollower::cancelAndFinish(const ReceiptJobResult &cancelled)
         QString error;
     };
     auto answer = std::make_shared<Answer>();
-    PrintSystem *system = &PrintSystem::current();
+    const std::shared_ptr<PrintSystem> system = PrintSystem::current();
     const PrintJobIdentity identity = m_identity;
     startPrintRequest(
         this, kTwoRequestsMs,

@@ -53,7 +53,7 @@ QString printQueueRefusal(const PrintQueueStatus &status)
 
 PrintQueueStatus askQueueStatus(const QString &queue)
 {
-    PrintSystem *system = &PrintSystem::current();
+    const std::shared_ptr<PrintSystem> system = PrintSystem::current();
     auto status = std::make_shared<PrintQueueStatus>();
     if (waitForPrintRequest(kPrintRequestMs + 1000, [system, status, queue] { *status = system->queueStatus(queue); }))
         return *status;
@@ -64,7 +64,7 @@ PrintQueueStatus askQueueStatus(const QString &queue)
 
 bool printSystemAnswers(QString *error)
 {
-    PrintSystem *system = &PrintSystem::current();
+    const std::shared_ptr<PrintSystem> system = PrintSystem::current();
     auto answer = std::make_shared<std::pair<bool, QString>>(false, QString());
     if (!waitForPrintRequest(kPrintRequestMs + 1000,
                              [system, answer] { answer->first = system->answers(&answer->second); })) {
@@ -87,7 +87,7 @@ ReceiptJobResult checkPrintQueue(const QString &queue)
 ReceiptJobResult submitPrintJob(const QString &queue, const QByteArray &pdf, const QString &title,
                                 const PrintJobOptions &options, const QString &sentMessage, const QString &sentDetail)
 {
-    PrintSystem *system = &PrintSystem::current();
+    const std::shared_ptr<PrintSystem> system = PrintSystem::current();
     auto submission = std::make_shared<PrintSubmission>();
     const bool inTime = waitForPrintRequest(kSubmitBoundMs, [system, submission, queue, pdf, title, options] {
         *submission = system->submitDocument(queue, pdf, title, options);

@@ -14,7 +14,10 @@ class QObject;
 // its own time bound) and whatever it writes is not read. A boundMs of
 // kNoWholeBound sets no bound on the whole: the work's requests bound their
 // own waits. Nothing runs when the receiver goes first. work must own what
-// it touches.
+// it touches (the print system through PrintSystem::current(), its answer
+// through a shared pointer): it is let go on its own thread as soon as it
+// returned. The application's end waits for the requests still running, at
+// most kPrintExitWaitMs.
 inline constexpr int kNoWholeBound = 0;
 
 void startPrintRequest(QObject *receiver, int boundMs, std::function<void()> work,

@@ -3,16 +3,73 @@
 #include "report/ReportConstants.h"
 
 #include <QDateTime>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QUrl>
+#include <QWaitCondition>
 
 #include <cups/cups.h>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
-PrintSystem *g_current = nullptr;
+// Tells when the last holder of a print system its caller owns let it go.
+class Release
+{
+public:
+    void letGo()
+    {
+        QMutexLocker locker(&m_lock);
+        m_released = true;
+        m_wake.wakeAll();
+    }
+    void waitForIt()
+    {
+        QMutexLocker locker(&m_lock);
+        while (!m_released)
+            m_wake.wait(&m_lock);
+    }
+
+private:
+    QMutex m_lock;
+    QWaitCondition m_wake;
+    bool m_released = false;
+};
+
+// The installed print system, read from any thread. Made once and never
+// destroyed: a request may still run while the program's statics go.
+struct Installed
+{
+    QMutex lock;
+    std::shared_ptr<PrintSystem> system;
+    // Set while the installed one belongs to its caller.
+    std::shared_ptr<Release> release;
+};
+
+Installed &installed()
+{
+    static Installed *const installed = new Installed;
+    return *installed;
+}
+
+// Puts system in place (release: set when its caller owns it). The one
+// replaced is let go outside the lock; one its caller owned is theirs again
+// only once no request holds it.
+void install(std::shared_ptr<PrintSystem> system, std::shared_ptr<Release> release)
+{
+    {
+        Installed &current = installed();
+        QMutexLocker locker(&current.lock);
+        current.system.swap(system);
+        current.release.swap(release);
+    }
+    system.reset();
+    if (release)
+        release->waitForIt();
+}
 
 constexpr char kNotReached[] = "The print system cannot be reached.";
 
@@ -443,13 +500,27 @@ int PrintSystem::jobWaitMs() const
     return ReportConstants::kPrintJobWaitMs;
 }
 
-PrintSystem &PrintSystem::current()
+std::shared_ptr<PrintSystem> PrintSystem::current()
 {
-    static PrintSystem system;
-    return g_current ? *g_current : system;
+    // Never destroyed, for the same reason as the installed one.
+    static const std::shared_ptr<PrintSystem> *const systemOne =
+        new std::shared_ptr<PrintSystem>(std::make_shared<PrintSystem>());
+    Installed &current = installed();
+    QMutexLocker locker(&current.lock);
+    return current.system ? current.system : *systemOne;
+}
+
+void PrintSystem::setCurrent(std::shared_ptr<PrintSystem> system)
+{
+    install(std::move(system), nullptr);
 }
 
 void PrintSystem::setCurrent(PrintSystem *system)
 {
-    g_current = system;
+    if (!system) {
+        install(nullptr, nullptr);
+        return;
+    }
+    auto release = std::make_shared<Release>();
+    install(std::shared_ptr<PrintSystem>(system, [release](PrintSystem *) { release->letGo(); }), release);
 }

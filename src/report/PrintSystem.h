@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QString>
 
+#include <memory>
+
 // What the print system itself says about a queue.
 struct PrintQueueStatus
 {
@@ -96,6 +98,11 @@ using PrintJobOptions = QList<QPair<QByteArray, QByteArray>>;
 // when the print system takes the connection and never answers. The calls
 // are virtual so a test can stand between the check and the submission;
 // setCurrent replaces the process-wide instance.
+//
+// A request asks the print system through what current() returns and holds
+// it until it returns: a request on a thread of its own outlives the window,
+// follower or run that started it, and the print system it asks must outlive
+// the request. No object keeps current() beyond one request.
 class PrintSystem
 {
 public:
@@ -126,8 +133,13 @@ public:
     // that it waits (kPrintJobWaitMs).
     virtual int jobWaitMs() const;
 
-    // The process-wide print system; setCurrent(nullptr) restores the
-    // system one.
-    static PrintSystem &current();
+    // The process-wide print system, held for one request.
+    static std::shared_ptr<PrintSystem> current();
+    // Replaces the process-wide print system; the one replaced lives on
+    // while a request still holds it. nullptr restores the system one.
+    static void setCurrent(std::shared_ptr<PrintSystem> system);
+    // The same for a print system its caller owns (a test's, on its stack):
+    // replacing it, with nullptr or another, waits until the last request
+    // that holds it returned, so the caller may destroy it right after.
     static void setCurrent(PrintSystem *system);
 };

@@ -173,6 +173,10 @@ inline constexpr int kPrintCancelRetryForMs = 300000; // ms a cancel is tried ag
 // when no answer came within this time: a print system that takes
 // connections and never answers costs the operator seconds.
 inline constexpr int kPrintRequestMs = 4000;
+// The program's end waits this long at most for requests still running (a
+// submission's three waits, the longest), so none runs on while its statics
+// go.
+inline constexpr int kPrintExitWaitMs = 3 * kPrintRequestMs + 1000;
 // A request still unanswered after this long is shown as a wait for the
 // print system, with the means to stop waiting.
 inline constexpr int kPrintSlowAnswerMs = 1000;

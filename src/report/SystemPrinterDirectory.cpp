@@ -9,7 +9,7 @@ PrinterListing SystemPrinterDirectory::listing() const
     PrinterListing listing;
     QList<PrinterDetails> printers;
     QString error;
-    if (PrintSystem::current().listPrinters(&printers, &error)) {
+    if (PrintSystem::current()->listPrinters(&printers, &error)) {
         for (const PrinterDetails &printer : qAsConst(printers)) {
             listing.names << printer.name;
             listing.details << printer;

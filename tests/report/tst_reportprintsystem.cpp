@@ -16,6 +16,7 @@
 #include "report/PrintJobCanceller.h"
 #include "report/PrintJobFollower.h"
 #include "report/PrintJobs.h"
+#include "report/PrintRun.h"
 #include "report/PrintSystem.h"
 #include "report/PrinterListing.h"
 #include "report/ReceiptPrinting.h"
@@ -37,13 +38,16 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <csignal>
 #include <memory>
+#include <optional>
 
 using vornexa::test::RecordingContext;
 using vornexa::test::RecordingMessagePresenter;
@@ -196,6 +200,32 @@ QString withoutJobNumber(QString text)
     return text.replace(QRegularExpression(QStringLiteral("(Print job \\S+-)\\d+")), QStringLiteral("\\1N"));
 }
 
+// Ends the print runs a row left under way (a row that failed half-way):
+// each stops waiting, which leaves its job alone, and goes.
+void endPrintRuns()
+{
+    const auto runs = [] { return qApp->findChildren<PrintRun *>(QString(), Qt::FindDirectChildrenOnly); };
+    for (PrintRun *run : runs())
+        run->stopWaiting();
+    QTRY_VERIFY_WITH_TIMEOUT(runs().isEmpty(), kOutcomeMs);
+}
+
+// A row's print system, in place while this lives. It is shared, as the
+// print system holds it: a request still running keeps it after the row let
+// it go. The row's print runs end before it goes.
+class InstalledPrintSystem
+{
+public:
+    explicit InstalledPrintSystem(std::shared_ptr<PrintSystem> system) { PrintSystem::setCurrent(std::move(system)); }
+    ~InstalledPrintSystem()
+    {
+        endPrintRuns();
+        PrintSystem::setCurrent(nullptr);
+    }
+    InstalledPrintSystem(const InstalledPrintSystem &) = delete;
+    InstalledPrintSystem &operator=(const InstalledPrintSystem &) = delete;
+};
+
 // Stands between the queue check and the submission: the scheduler goes
 // away there, as when it is killed at the moment of submission.
 class SchedulerGoneAtSubmission : public PrintSystem
@@ -203,10 +233,7 @@ class SchedulerGoneAtSubmission : public PrintSystem
 public:
     explicit SchedulerGoneAtSubmission(vornexa::test::PrintSystemFixture &print)
         : m_print(print)
-    {
-        PrintSystem::setCurrent(this);
-    }
-    ~SchedulerGoneAtSubmission() override { PrintSystem::setCurrent(nullptr); }
+    { }
     PrintSubmission submitDocument(const QString &queue, const QByteArray &pdf, const QString &title,
                                    const PrintJobOptions &options) override
     {
@@ -225,10 +252,7 @@ class QueueRemovedAtSubmission : public PrintSystem
 public:
     explicit QueueRemovedAtSubmission(vornexa::test::PrintSystemFixture &print)
         : m_print(print)
-    {
-        PrintSystem::setCurrent(this);
-    }
-    ~QueueRemovedAtSubmission() override { PrintSystem::setCurrent(nullptr); }
+    { }
     PrintSubmission submitDocument(const QString &queue, const QByteArray &pdf, const QString &title,
                                    const PrintJobOptions &options) override
     {
@@ -251,10 +275,7 @@ public:
         : m_print(print)
         , m_otherQueue(otherQueue)
         , m_otherFile(otherFile)
-    {
-        PrintSystem::setCurrent(this);
-    }
-    ~SpoolEmptiedAfterSubmission() override { PrintSystem::setCurrent(nullptr); }
+    { }
     PrintSubmission submitDocument(const QString &queue, const QByteArray &pdf, const QString &title,
                                    const PrintJobOptions &options) override
     {
@@ -283,8 +304,6 @@ private:
 class JobThatWaits : public PrintSystem
 {
 public:
-    JobThatWaits() { PrintSystem::setCurrent(this); }
-    ~JobThatWaits() override { PrintSystem::setCurrent(nullptr); }
     PrintQueueStatus queueStatus(const QString &) const override
     {
         PrintQueueStatus status;
@@ -345,10 +364,7 @@ public:
     JobInSteps(QList<int> states, int firstAnswerDelayMs)
         : m_states(std::move(states))
         , m_delayMs(firstAnswerDelayMs)
-    {
-        PrintSystem::setCurrent(this);
-    }
-    ~JobInSteps() override { PrintSystem::setCurrent(nullptr); }
+    { }
     PrintQueueStatus queueStatus(const QString &) const override
     {
         PrintQueueStatus status;
@@ -392,6 +408,64 @@ private:
     mutable int m_delayMs = 0;
 };
 
+// What a print system slow to answer saw, kept apart from it so that it can
+// be read after the print system went.
+struct AnswerTrace
+{
+    QSemaphore asked;
+    std::atomic<bool> gone{false};
+    std::atomic<bool> returned{false};
+    // The print system went while a request was still inside it.
+    std::atomic<bool> goneWhileAsked{false};
+};
+
+// Takes its time over every look at a job, so the request that asks it is
+// still running when the follower that started it, and the row's hold on
+// the print system, are gone.
+class SlowToAnswer : public PrintSystem
+{
+public:
+    explicit SlowToAnswer(std::shared_ptr<AnswerTrace> trace)
+        : m_trace(std::move(trace))
+    { }
+    ~SlowToAnswer() override { m_trace->gone = true; }
+    PrintJobStatus jobStatus(int jobId, QString *) const override
+    {
+        const std::shared_ptr<AnswerTrace> trace = m_trace;
+        trace->asked.release();
+        // A print system that answers late, as a busy one does.
+        QThread::msleep(500);
+        trace->goneWhileAsked = trace->gone.load();
+        PrintJobStatus status;
+        status.state = 3; // IPP pending
+        status.identity = JobThatWaits::identity(jobId);
+        trace->returned = true;
+        return status;
+    }
+    PrintQueueStatus queueStatus(const QString &) const override
+    {
+        PrintQueueStatus status;
+        status.reached = status.known = status.accepting = true;
+        return status;
+    }
+    int jobWaitMs() const override { return kOutcomeMs; }
+
+private:
+    std::shared_ptr<AnswerTrace> m_trace;
+};
+
+// The same, owned by the test that puts it in place and takes it away.
+class SlowToAnswerOnTheStack : public SlowToAnswer
+{
+public:
+    explicit SlowToAnswerOnTheStack(std::shared_ptr<AnswerTrace> trace)
+        : SlowToAnswer(std::move(trace))
+    {
+        PrintSystem::setCurrent(this);
+    }
+    ~SlowToAnswerOnTheStack() override { PrintSystem::setCurrent(nullptr); }
+};
+
 // Stands at the submission: the queue stops just before the job is created,
 // or the job is created held, so the job exists but cannot print now.
 class JobThatCannotPrint : public PrintSystem
@@ -400,10 +474,7 @@ public:
     JobThatCannotPrint(vornexa::test::PrintSystemFixture &print, bool hold)
         : m_print(print)
         , m_hold(hold)
-    {
-        PrintSystem::setCurrent(this);
-    }
-    ~JobThatCannotPrint() override { PrintSystem::setCurrent(nullptr); }
+    { }
     PrintSubmission submitDocument(const QString &queue, const QByteArray &pdf, const QString &title,
                                    const PrintJobOptions &options) override
     {
@@ -432,6 +503,7 @@ class ReportPrintSystemTest : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanup();
     void printersAreListedWithThePrintSystemsStateAndKind();
     void receiptsArriveAsPdfsAsWideAsThePaper();
     void anA4SectionArrivesFromTheTool();
@@ -440,6 +512,8 @@ private Q_SLOTS:
     void everyPrintPathReportsWhatThePrintSystemDid();
     void aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter_data();
     void aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter();
+    void aRequestHoldsThePrintSystemItAsksUntilItReturns_data();
+    void aRequestHoldsThePrintSystemItAsksUntilItReturns();
     void everyWindowTitlesAJobLeftWaitingAsWaiting_data();
     void everyWindowTitlesAJobLeftWaitingAsWaiting();
     void theToolSaysSoWhenItExitsOwingACancel();
@@ -507,6 +581,11 @@ void ReportPrintSystemTest::initTestCase()
     QFile scan(m_scanPath);
     QVERIFY(scan.open(QIODevice::WriteOnly));
     scan.write(QJsonDocument(completedScan()).toJson());
+}
+
+void ReportPrintSystemTest::cleanup()
+{
+    endPrintRuns();
 }
 
 void ReportPrintSystemTest::printersAreListedWithThePrintSystemsStateAndKind()
@@ -892,17 +971,19 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
     QString otherJob;
     QString ourJob;
     {
-        std::unique_ptr<PrintSystem> seam;
-        SpoolEmptiedAfterSubmission *emptied = nullptr;
+        std::shared_ptr<PrintSystem> seam;
+        std::shared_ptr<SpoolEmptiedAfterSubmission> emptied;
         if (queueKind == QueueKind::SchedulerGone) {
-            seam = std::make_unique<SchedulerGoneAtSubmission>(m_print);
+            seam = std::make_shared<SchedulerGoneAtSubmission>(m_print);
         } else if (queueKind == QueueKind::Removed) {
-            seam = std::make_unique<QueueRemovedAtSubmission>(m_print);
+            seam = std::make_shared<QueueRemovedAtSubmission>(m_print);
         } else if (queueKind == QueueKind::SpoolEmptied) {
-            auto made = std::make_unique<SpoolEmptiedAfterSubmission>(m_print, otherQueue, m_scanPath);
-            emptied = made.get();
-            seam = std::move(made);
+            emptied = std::make_shared<SpoolEmptiedAfterSubmission>(m_print, otherQueue, m_scanPath);
+            seam = emptied;
         }
+        std::optional<InstalledPrintSystem> installed;
+        if (seam)
+            installed.emplace(seam);
         outcome = printThrough(PrintPath(path), queue);
         if (emptied) {
             QVERIFY2(emptied->problem.isEmpty(), qPrintable(emptied->problem));
@@ -1011,8 +1092,9 @@ void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter
 {
     QFETCH(int, state);
     QFETCH(QString, detail);
-    JobThatWaits system;
-    system.state = state;
+    const auto system = std::make_shared<JobThatWaits>();
+    const InstalledPrintSystem installed(system);
+    system->state = state;
     const ReceiptJobResult submitted = submitPrintJob(QStringLiteral("Ready"), QByteArray(), QString(), {},
                                                       QStringLiteral("Receipt sent to the printer driver."),
                                                       QStringLiteral("Confirm paper output at the printer."));
@@ -1024,7 +1106,7 @@ void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter
     QCOMPARE(job.message, QStringLiteral("The job is waiting at the printer."));
     QCOMPARE(job.detail, detail);
     // It is the printer's to print: told, not cancelled.
-    QCOMPARE(system.cancelled(), QList<int>());
+    QCOMPARE(system->cancelled(), QList<int>());
 
     // A follower goes before the end only with the program: the job the
     // print system took is left to it, never cut by a cancel.
@@ -1040,7 +1122,47 @@ void ReportPrintSystemTest::aJobStillPendingAfterTheWaitIsSaidToWaitAtThePrinter
                  1);
     }
     QCOMPARE(PrintJobCanceller::owed(), 0);
-    QCOMPARE(system.cancelled(), QList<int>());
+    QCOMPARE(system->cancelled(), QList<int>());
+}
+
+void ReportPrintSystemTest::aRequestHoldsThePrintSystemItAsksUntilItReturns_data()
+{
+    QTest::addColumn<bool>("ownedByItsCaller");
+    QTest::newRow("shared") << false;
+    // Put in place and taken away by its owner, which destroys it right
+    // after.
+    QTest::newRow("owned by its caller") << true;
+}
+
+void ReportPrintSystemTest::aRequestHoldsThePrintSystemItAsksUntilItReturns()
+{
+    QFETCH(bool, ownedByItsCaller);
+    auto trace = std::make_shared<AnswerTrace>();
+    const ReceiptJobResult submitted{false, QStringLiteral("Receipt sent to the printer driver."), QString(), 42,
+                                     QStringLiteral("Ready")};
+    // The follower goes with its first look still asked, as at the
+    // program's end: its answer is dropped.
+    const auto lookAndGo = [&submitted, &trace] {
+        PrintJobFollower follower(submitted);
+        follower.start();
+        return trace->asked.tryAcquire(1, kOutcomeMs);
+    };
+    if (ownedByItsCaller) {
+        SlowToAnswerOnTheStack system(trace);
+        QVERIFY(lookAndGo());
+        // Taking it away waits for the request that still asks it.
+    } else {
+        auto system = std::make_shared<SlowToAnswer>(trace);
+        PrintSystem::setCurrent(system);
+        QVERIFY(lookAndGo());
+        PrintSystem::setCurrent(nullptr);
+        system.reset();
+    }
+    // The request ran to its end on a print system that was still there,
+    // and the print system went after it.
+    QTRY_VERIFY_WITH_TIMEOUT(trace->gone, kOutcomeMs);
+    QVERIFY(trace->returned);
+    QVERIFY(!trace->goneWhileAsked);
 }
 
 void ReportPrintSystemTest::everyWindowTitlesAJobLeftWaitingAsWaiting_data()
@@ -1056,7 +1178,8 @@ void ReportPrintSystemTest::everyWindowTitlesAJobLeftWaitingAsWaiting_data()
 void ReportPrintSystemTest::everyWindowTitlesAJobLeftWaitingAsWaiting()
 {
     QFETCH(int, path);
-    JobThatWaits system;
+    const auto system = std::make_shared<JobThatWaits>();
+    const InstalledPrintSystem installed(system);
     const Outcome outcome = printThrough(PrintPath(path), QStringLiteral("Ready"));
     QVERIFY(!outcome.ok);
     QCOMPARE(outcome.message, QStringLiteral("The job is waiting at the printer."));
@@ -1065,7 +1188,7 @@ void ReportPrintSystemTest::everyWindowTitlesAJobLeftWaitingAsWaiting()
     // A warning titled as waiting, never as a failure or as unavailable.
     QCOMPARE(outcome.shownAs, expectedShownAs(PrintPath(path), Fate::Waiting));
     // Left to the printer.
-    QCOMPARE(system.cancelled(), QList<int>());
+    QCOMPARE(system->cancelled(), QList<int>());
 }
 
 void ReportPrintSystemTest::theToolSaysSoWhenItExitsOwingACancel()
@@ -1118,7 +1241,7 @@ void ReportPrintSystemTest::anAnswerAfterAStallIsLookedAtOnceMore()
     QFETCH(int, answerDelayMs);
     QFETCH(int, threadStopMs);
     // Processing at the first look, completed at the next.
-    JobInSteps system({5, 9}, answerDelayMs);
+    const InstalledPrintSystem installed(std::make_shared<JobInSteps>(QList<int>{5, 9}, answerDelayMs));
     const ReceiptJobResult submitted = submitPrintJob(QStringLiteral("Ready"), QByteArray(), QString(), {},
                                                       QStringLiteral("Receipt sent to the printer driver."),
                                                       QStringLiteral("Confirm paper output at the printer."));
@@ -1145,7 +1268,7 @@ void ReportPrintSystemTest::aJobEndedFromOutsideIsToldInItsOwnWords()
 {
     QFETCH(int, state);
     QFETCH(QString, detail);
-    JobInSteps system({state}, 0);
+    const InstalledPrintSystem installed(std::make_shared<JobInSteps>(QList<int>{state}, 0));
     const ReceiptJobResult job = followPrintJob(submitPrintJob(QStringLiteral("Ready"), QByteArray(), QString(), {},
                                                                QStringLiteral("Receipt sent to the printer driver."),
                                                                QStringLiteral("Confirm paper output at the printer.")));
@@ -1437,9 +1560,10 @@ void ReportPrintSystemTest::aCreatedJobThatCannotPrintIsCancelledAndNeverComesOu
     int jobId = 0;
     ReceiptJobResult job;
     {
-        JobThatCannotPrint system(m_print, hold);
+        const auto system = std::make_shared<JobThatCannotPrint>(m_print, hold);
+        const InstalledPrintSystem installed(system);
         job = followPrintJob(printReceipt80(queue, QStringLiteral("VORNEXA\nTest")));
-        jobId = system.jobId;
+        jobId = system->jobId;
     }
     QVERIFY(jobId > 0);
     QVERIFY(!job.ok);
@@ -1475,7 +1599,7 @@ void ReportPrintSystemTest::aJobLeftWithASchedulerThatDiedIsCancelledWhenItComes
     QVERIFY2(m_print.addSlowQueue(queue, 240, &error), qPrintable(error));
     const ReceiptJobResult submitted = printReceipt80(queue, QStringLiteral("VORNEXA\nTest"));
     QVERIFY2(submitted.jobId > 0, qPrintable(submitted.message + QLatin1Char('|') + submitted.detail));
-    const auto stateOfJob = [&submitted] { return PrintSystem::current().jobStatus(submitted.jobId, nullptr).state; };
+    const auto stateOfJob = [&submitted] { return PrintSystem::current()->jobStatus(submitted.jobId, nullptr).state; };
 
     vornexa::test::LogRecorder log;
     PrintJobFollower follower(submitted, nullptr, kOutcomeMs);

@@ -7,15 +7,22 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QThread>
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
 
 namespace vornexa::test {
 
@@ -27,9 +34,12 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
-// Gone, or a zombie waiting for whoever adopted it.
+// Gone, or a zombie waiting for whoever adopted it. One of this process's
+// children is reaped here.
 bool processEnded(qint64 pid)
 {
+    if (::waitpid(pid_t(pid), nullptr, WNOHANG) == pid_t(pid))
+        return true;
     if (::kill(pid_t(pid), 0) != 0)
         return true;
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -40,8 +50,8 @@ bool processEnded(qint64 pid)
     return close > 0 && line.size() > close + 2 && line.at(close + 2) == 'Z';
 }
 
-// The processes are started detached, so they are not this process's
-// children: wait for them by looking, not by waitpid.
+// A process may have been adopted by another (a backend whose scheduler was
+// killed): wait for it by looking.
 void stopProcess(qint64 pid)
 {
     if (pid <= 0)
@@ -76,6 +86,44 @@ bool fileHeldOpen(const QString &filePath)
     return false;
 }
 
+// Starts program with its standard input on inputFd (or /dev/null) and its
+// output appended to outputPath (or /dev/null), in the process group
+// group (0: a group of its own); false with why.
+bool spawnProcess(const QString &program, const QStringList &arguments, int inputFd, const QString &outputPath,
+                  pid_t group, pid_t *pid, QString *error)
+{
+    const QByteArray file = QFile::encodeName(program);
+    QList<QByteArray> words{file};
+    for (const QString &argument : arguments)
+        words << argument.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const QByteArray output = outputPath.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(outputPath);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (inputFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, group);
+    const int failed = posix_spawnp(pid, file.constData(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        *error = QStringLiteral("%1 could not be started: %2").arg(program, QString::fromLocal8Bit(strerror(failed)));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 PrintSystemFixture::~PrintSystemFixture()
@@ -83,6 +131,46 @@ PrintSystemFixture::~PrintSystemFixture()
     if (m_schedulerLoss)
         m_schedulerLoss->wait();
     stop();
+    // The keeper reads the end of its pipe and ends what is left of the
+    // group: the listeners' connections, a backend the scheduler left.
+    if (m_keeperPipe >= 0)
+        ::close(m_keeperPipe);
+    if (m_keeperPid > 0)
+        ::waitpid(pid_t(m_keeperPid), nullptr, 0);
+}
+
+bool PrintSystemFixture::startHelper(const QString &program, const QStringList &arguments, const QString &logName,
+                                     qint64 *pid, QString *error)
+{
+    if (m_keeperPid <= 0) {
+        // The keeper leads a group of its own and waits for the end of a
+        // pipe only this process writes to (close-on-exec, so no program
+        // started holds it). The pipe ends with this process, whatever ends
+        // it; the keeper then kills its whole group, itself last.
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) {
+            *error = QStringLiteral("No pipe for the helpers' keeper.");
+            return false;
+        }
+        pid_t keeper = 0;
+        const bool started =
+            spawnProcess(QStringLiteral("/bin/sh"),
+                         {QStringLiteral("-c"), QStringLiteral("trap '' HUP INT TERM; cat > /dev/null; kill -KILL 0")},
+                         ends[0], QString(), 0, &keeper, error);
+        ::close(ends[0]);
+        if (!started) {
+            ::close(ends[1]);
+            return false;
+        }
+        m_keeperPid = keeper;
+        m_keeperPipe = ends[1];
+    }
+    pid_t started = 0;
+    if (!spawnProcess(program, arguments, -1, path(QStringLiteral("log/") + logName), pid_t(m_keeperPid), &started,
+                      error))
+        return false;
+    *pid = started;
+    return true;
 }
 
 QString PrintSystemFixture::path(const QString &name) const
@@ -233,14 +321,11 @@ bool PrintSystemFixture::configure(QString *error)
 // outlived a killed scheduler may still be reading its script.
 bool PrintSystemFixture::launchScheduler(QString *error)
 {
-    QProcess process;
-    process.setProgram(QStringLiteral("cupsd"));
-    process.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("cupsd.conf")),
-                          QStringLiteral("-s"), path(QStringLiteral("cups-files.conf"))});
-    process.setStandardOutputFile(path(QStringLiteral("log/cupsd.out")));
-    process.setStandardErrorFile(path(QStringLiteral("log/cupsd.out")));
-    if (!process.startDetached(&m_cupsdPid)) {
-        *error = QStringLiteral("cupsd could not be started (is the cups package installed?).");
+    if (!startHelper(QStringLiteral("cupsd"),
+                     {QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("cupsd.conf")),
+                      QStringLiteral("-s"), path(QStringLiteral("cups-files.conf"))},
+                     QStringLiteral("cupsd.out"), &m_cupsdPid, error)) {
+        *error += QStringLiteral(" (is the cups package installed?)");
         return false;
     }
     // A restart may run beside threads that read the environment: it is
@@ -280,12 +365,11 @@ int PrintSystemFixture::startListener(const QString &name, QString *error)
     QDir().mkpath(jobs);
     // One file per connection, named by time so they sort oldest first.
     qint64 pid = 0;
-    if (!QProcess::startDetached(QStringLiteral("socat"),
-                                 {QStringLiteral("-u"),
-                                  QStringLiteral("TCP-LISTEN:%1,bind=127.0.0.1,reuseaddr,fork").arg(port),
-                                  QStringLiteral("SYSTEM:cat > %1/job-$(date +%s%N).pdf").arg(jobs)},
-                                 QString(), &pid)) {
-        *error = QStringLiteral("The job listener (socat) could not be started.");
+    if (!startHelper(QStringLiteral("socat"),
+                     {QStringLiteral("-u"), QStringLiteral("TCP-LISTEN:%1,bind=127.0.0.1,reuseaddr,fork").arg(port),
+                      QStringLiteral("SYSTEM:cat > %1/job-$(date +%s%N).pdf").arg(jobs)},
+                     QStringLiteral("listeners.out"), &pid, error)) {
+        *error = QStringLiteral("The job listener: ") + *error;
         return 0;
     }
     m_listenerPids.insert(name, pid);

@@ -20,7 +20,10 @@ namespace vornexa::test {
 // folder), which takes the job and fails after a delay; a slow queue's
 // device passes the job on to its listener only after a delay. start() exports CUPS_SERVER into this
 // process; child programs get environment(). Everything is stopped by pid
-// when the fixture goes.
+// when the fixture goes. The scheduler and the listeners run in one process
+// group of their own, led by a keeper that ends the whole group once this
+// process is gone however it ended (an abort, a crash, a kill): no helper
+// outlives the test, and none holds its output.
 class PrintSystemFixture
 {
 public:
@@ -144,8 +147,16 @@ private:
     bool createQueue(const QString &name, const QString &device, const QString &description, const QString &location,
                      QString *error);
     QString path(const QString &name) const;
+    // Starts program in the helpers' group (the keeper is started first),
+    // its output appended to logName under log/; false with why.
+    bool startHelper(const QString &program, const QStringList &arguments, const QString &logName, qint64 *pid,
+                     QString *error);
 
     QTemporaryDir m_dir;
+    // The keeper: its process id (the helpers' group) and the pipe whose
+    // end it waits for.
+    qint64 m_keeperPid = 0;
+    int m_keeperPipe = -1;
     qint64 m_cupsdPid = 0;
     bool m_configured = false;
     QHash<QString, qint64> m_listenerPids;
