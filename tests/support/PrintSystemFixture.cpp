@@ -112,7 +112,15 @@ bool spawnProcess(const QString &program, const QStringList &arguments, int inpu
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    // Every signal as a program expects it: this process ignores some
+    // (a broken pipe, say), which a program would inherit.
+    sigset_t everySignal;
+    sigfillset(&everySignal);
+    posix_spawnattr_setsigdefault(&attributes, &everySignal);
+    sigset_t noSignal;
+    sigemptyset(&noSignal);
+    posix_spawnattr_setsigmask(&attributes, &noSignal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     posix_spawnattr_setpgroup(&attributes, group);
     const int failed = posix_spawnp(pid, file.constData(), &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);

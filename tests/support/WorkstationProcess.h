@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestChildProcess.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -8,7 +10,8 @@
 // The built workstation started as a process on the current X display, with
 // HOME, the XDG folders and the data root inside the given home.
 // Environment entries "NAME=value" override, a bare "NAME" removes. The
-// process is killed when the object goes away.
+// process is killed when the object goes away, and with the test process
+// however it ends.
 class WorkstationProcess
 {
 public:
@@ -43,7 +46,7 @@ public:
     // same files.
     static void shareHomeWith(const QTemporaryDir &home);
 
-    QProcess process;
+    TestChildProcess process;
 
 private:
     QString startedPid;
