@@ -271,8 +271,10 @@ void TestWindowReports::testReceiptFromTheWindowReachesThePrintSystem()
         list->setCurrentIndex(list->findData(QStringLiteral("FrontDesk58")));
         auto *test = modal->findChild<QPushButton *>(QStringLiteral("thermalPrinterTest"));
         test->click();
-        // The test counts once the print system finished the job.
-        QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled(), 90000);
+        // The test counts once the print system finished the job. A print
+        // system slow to answer enables the button meanwhile, to stop
+        // waiting.
+        QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled() && test->text() == QStringLiteral("Print test receipt"), 90000);
         status = modal->findChild<QLabel *>(QStringLiteral("thermalPrinterStatus"))->text();
         modal->findChild<QPushButton *>(QStringLiteral("thermalPrinterCancel"))->click();
     }});
