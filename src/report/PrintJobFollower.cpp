@@ -408,8 +408,10 @@ void PrintJobFollower::lookFailed(const QString &why)
     m_outcome.fate = PrintJobFate::Unknown;
     qCWarning(lcReceipt) << m_outcome.message << why;
     setWaiting(false);
-    // Last: a window told of it may run a dialog of its own meanwhile.
-    Q_EMIT outcomeUnknown(m_outcome);
+    // Last, and a copy: a window told of it may run a dialog of its own
+    // meanwhile, in which the job's end may come and this follower go.
+    const ReceiptJobResult told = m_outcome;
+    Q_EMIT outcomeUnknown(told);
 }
 
 void PrintJobFollower::finishUnknown(const QString &message, const QString &detail)

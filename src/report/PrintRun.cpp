@@ -203,10 +203,12 @@ void PrintRun::follow(const ReceiptJobResult &submitted)
     follower->start();
 }
 
-void PrintRun::finish(const ReceiptJobResult &outcome)
+void PrintRun::finish(const ReceiptJobResult &ended)
 {
     if (m_phase == Phase::Finished)
         return;
+    // A copy: the follower that gave it goes while the listener tells it.
+    const ReceiptJobResult outcome = ended;
     setWaiting(false);
     const bool told = m_phase == Phase::Unsettled;
     m_phase = Phase::Finished;
@@ -220,10 +222,12 @@ void PrintRun::finish(const ReceiptJobResult &outcome)
     tellUnheard(outcome, unheard);
 }
 
-void PrintRun::tellUnknown(const ReceiptJobResult &outcome)
+void PrintRun::tellUnknown(const ReceiptJobResult &told)
 {
     if (m_phase != Phase::Following)
         return;
+    // A copy: the follower may go while the listener tells it.
+    const ReceiptJobResult outcome = told;
     setWaiting(false);
     m_phase = Phase::Unsettled;
     const bool unheard = m_hasListener && !m_listener;

@@ -89,9 +89,9 @@ Q_SIGNALS:
 private:
     PrintRun();
     void follow(const ReceiptJobResult &submitted);
-    void finish(const ReceiptJobResult &outcome);
+    void finish(const ReceiptJobResult &ended);
     // The job may still print: told, and still followed.
-    void tellUnknown(const ReceiptJobResult &outcome);
+    void tellUnknown(const ReceiptJobResult &told);
     void setWaiting(bool waiting);
 
     Phase m_phase = Phase::Ready;

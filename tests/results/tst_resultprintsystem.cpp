@@ -41,6 +41,7 @@ private Q_SLOTS:
     void theA4PrintTellsWhatThePrintSystemDid();
     void noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem_data();
     void noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem();
+    void aCutAnswerAboutTheConsultationsJobNeverCancelsIt();
 
 private:
     PrintSystemFixture m_print;
@@ -349,6 +350,41 @@ void ResultPrintSystemTest::noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem()
     QVERIFY2(!told.contains(QLatin1String("driver")), qPrintable(told));
     if (mode == int(PrintSystemRelay::Mode::Silent))
         QCOMPARE(told, QStringLiteral("The printers could not be read. The print system does not answer."));
+}
+
+// The first answer about the consultation's job is cut half-way: the job is
+// looked at again, never cancelled, prints once, and the window ends with
+// "sent", never "may still print".
+void ResultPrintSystemTest::aCutAnswerAboutTheConsultationsJobNeverCancelsIt()
+{
+    QString error;
+    const QString queue = QStringLiteral("Office");
+    const int received = m_print.receivedJobs(queue);
+    PrintSystemRelay relay;
+    QVERIFY2(relay.start(PrintSystemRelay::Mode::CutsTheFirstLook, m_print.socketPath(), &error), qPrintable(error));
+    PrintSystemAt relayed(relay.address());
+    WorkspaceContext context(nullptr, nullptr);
+    RecordingMessagePresenter presenter;
+    context.setMessagePresenter(&presenter);
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    ResultPrintActions actions(
+        context, nullptr, [record] { return record; }, record.value(QStringLiteral("wellness_consultation")).toObject(),
+        QStringLiteral("en"));
+    ModalScript script({[](QWidget *modal) {
+                            QMetaObject::invokeMethod(child<QPushButton>(modal, "pagePreviewPrint"), "click",
+                                                      Qt::QueuedConnection);
+                        },
+                        vornexa::test::printOnQueue(queue)});
+    actions.previewA4Consultation();
+    QTRY_VERIFY_WITH_TIMEOUT(!presenter.shown.isEmpty(), 90000);
+    QCOMPARE(relay.spoiledLooks(), 1);
+    QCOMPARE(presenter.shown.size(), 1);
+    QCOMPARE(presenter.shown.first().kind, MessagePresenter::Kind::Information);
+    QCOMPARE(presenter.shown.first().text,
+             QStringLiteral("Report sent to the printer.\nConfirm paper output at the printer."));
+    QCOMPARE(relay.operations(PrintSystemRelay::kCancelJob), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, 90000);
+    QCOMPARE(m_print.queuedJobs(), QStringList());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(ResultPrintSystemTest)
