@@ -541,10 +541,6 @@ void ReportPrintSystemTest::initTestCase()
                  qPrintable(error));
     }
     QVERIFY2(m_print.rejectQueue(QStringLiteral("Rejecting"), QStringLiteral("paper out"), &error), qPrintable(error));
-    QVERIFY2(m_print.addQueue(QStringLiteral("CutDesk"), QStringLiteral("Thermal receipt"), QString(), &error),
-             qPrintable(error));
-    QVERIFY2(m_print.addSlowQueue(QStringLiteral("LostDesk"), 10, &error), qPrintable(error));
-    QVERIFY2(m_print.addSlowQueue(QStringLiteral("SpoolDesk"), 6, &error), qPrintable(error));
     QVERIFY2(m_print.stopQueue(QStringLiteral("Stopped"), &error, QStringLiteral("cover open")), qPrintable(error));
 
     m_scanPath = m_dir.filePath(QStringLiteral("scan.json"));
@@ -1865,9 +1861,17 @@ void ReportPrintSystemTest::aLostOrCutAnswerNeverCancelsTheJobAndItsRealEndIsTol
     QFETCH(int, trouble);
     using Relay = vornexa::test::PrintSystemRelay;
     QString error;
-    // The queues are made before the rows (initTestCase): a device slow
-    // enough for two lost looks (4 s each) to fall while it works, and one
-    // slow enough for our job to wait behind a colleague's.
+    // The queues are made at the first row, all three, well before the
+    // rows that print on them: a device slow enough for two lost looks (4 s
+    // each) to fall while it works, and one slow enough for our job to
+    // wait behind a colleague's.
+    if (!m_sharedQueues.contains(QStringLiteral("CutDesk"))) {
+        QVERIFY2(m_print.addQueue(QStringLiteral("CutDesk"), QStringLiteral("Thermal receipt"), QString(), &error),
+                 qPrintable(error));
+        QVERIFY2(m_print.addSlowQueue(QStringLiteral("LostDesk"), 10, &error), qPrintable(error));
+        QVERIFY2(m_print.addSlowQueue(QStringLiteral("SpoolDesk"), 6, &error), qPrintable(error));
+        m_sharedQueues << QStringLiteral("CutDesk") << QStringLiteral("LostDesk") << QStringLiteral("SpoolDesk");
+    }
     const Trouble kind = Trouble(trouble);
     const QString queue = kind == Trouble::CutLook        ? QStringLiteral("CutDesk")
                           : kind == Trouble::TwoLooksLost ? QStringLiteral("LostDesk")
