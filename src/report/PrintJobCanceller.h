@@ -9,10 +9,11 @@
 #include <QString>
 #include <QTimer>
 
-// Cancels jobs of ours that must not print, and keeps at it while the print
-// system cannot take the cancel: a scheduler that died mid-job (or does not
-// answer) reloads the job from its spool when it comes back and starts it
-// again at once, so a device that already had the job would print it twice.
+// Cancels jobs of ours that a decision says must not print (a job the
+// print system put back to print from the start after the device took part
+// of it, say: PrintJobFollower), and keeps at it while the print system
+// cannot take the cancel. A print system that does not answer is never a
+// reason of its own to cancel: its silence says nothing of the job.
 // A cancel goes only to our job: the print system's record of the number is
 // checked first (PrintSystem::cancelJob), and a number that now names
 // another job is left alone and the job given up. A job whose cancel did

@@ -23,6 +23,16 @@ constexpr char kStoppedAnswering[] =
 // A job whose number the print system no longer knows.
 constexpr char kNoLongerHeld[] = "The print system no longer holds the job: it was started again without it, or the job "
                                  "was removed. Check the printer before printing again.";
+// A look answered with the record of another job (%1: ours as the print
+// system names it).
+constexpr char kRecordNamesAnother[] =
+    "Print job %1 cannot be followed: the print system answers for its number with the record of another job.";
+constexpr char kRecordNamesAnotherDetail[] =
+    "That job is left alone, and whether ours printed is unknown. Check the printer before printing again.";
+// A cancel a decision asked for that the print system has not taken yet.
+constexpr char kCancelNotTakenYet[] =
+    "The print system has not taken the job's cancel yet; it is sent again until it does. Check the printer before "
+    "printing again.";
 
 // IPP job states.
 constexpr int kJobPendingState = 3;
@@ -54,10 +64,11 @@ struct PrintJobFollower::Answer
     qint64 askedWallMs = 0;
 };
 
-PrintJobFollower::PrintJobFollower(const ReceiptJobResult &submitted, QObject *parent, int waitMs)
+PrintJobFollower::PrintJobFollower(const ReceiptJobResult &submitted, QObject *parent, int waitMs, int followUpMs)
     : QObject(parent)
     , m_job(submitted)
     , m_waitMs(waitMs < 0 ? PrintSystem::current()->jobWaitMs() : waitMs)
+    , m_followUpMs(followUpMs < 0 ? kPrintFollowUpMs : followUpMs)
 {
     if (m_job.jobId > 0)
         m_identity = submittedPrintJob(m_job.queue, m_job.jobId);
@@ -124,7 +135,7 @@ void PrintJobFollower::setWaiting(bool waiting)
 
 void PrintJobFollower::look()
 {
-    if (m_finished || m_asking || m_cancelling)
+    if (m_finished || m_asking || m_cancelling || m_waited.elapsed() < m_nextLookMs)
         return;
     m_asking = true;
     auto answer = std::make_shared<Answer>();
@@ -138,8 +149,9 @@ void PrintJobFollower::look()
         this, kTwoRequestsMs,
         [system, answer, jobId, queue] {
             answer->job = system->jobStatus(jobId, &answer->error);
-            // Without the job's state the queue says nothing about it.
-            if (answer->job.state != 0)
+            // The queue tells only of a job still to print: one that ended
+            // is decided on its own record.
+            if (answer->job.state == kJobPendingState || answer->job.state == kJobProcessingState)
                 answer->queue = system->queueStatus(queue);
         },
         [this, answer, askedMs, askedWallMs](bool inTime) {
@@ -170,16 +182,43 @@ void PrintJobFollower::decide(const Answer &answer)
     const qint64 idle = std::max(answer.askedMs - m_lastAnswerMs, answer.askedWallMs - m_lastAnswerWallMs);
     m_lastAnswerMs = nowMs;
     m_lastAnswerWallMs = nowWallMs;
+    // A failed look, an answer cut half-way, or a job still to print whose
+    // queue went unanswered: nothing is known of the job, so nothing is
+    // decided on it. It is looked at again; a stall changes nothing of that.
+    const PrintJobStatus &seenJob = answer.job;
+    const bool unfinished = seenJob.state == kJobPendingState || seenJob.state == kJobProcessingState;
+    if ((seenJob.state == 0 && !seenJob.notFound) || (unfinished && !answer.queue.reached)) {
+        m_stallSeen = false;
+        m_lookedAgain = false;
+        lookFailed(!answer.error.isEmpty()         ? answer.error
+                   : !answer.queue.error.isEmpty() ? answer.queue.error
+                                                   : QString::fromUtf8(kPrintSystemNoAnswer));
+        return;
+    }
     const bool stalled = m_stallSeen || (answer.inTime && took > kPrintStallMs)
                          || (!answer.inTime && took > kTwoRequestsMs + kPrintStallMs)
                          || idle > kPrintStallMs + kPrintJobPollMs;
     m_stallSeen = false;
     if (stalled && !m_lookedAgain) {
         m_lookedAgain = true;
+        m_nextLookMs = 0;
         look();
         return;
     }
     m_lookedAgain = false;
+
+    m_failedLooks = 0;
+    m_nextLookMs = 0;
+    m_lastWordMs = nowMs;
+    if (m_toldUnknown && !m_answeredAgain) {
+        // Back after the operator read "may still print": the job gets its
+        // wait at the printer from now, as it may have waited in a spool
+        // meanwhile, though never beyond the follow-up.
+        m_answeredAgain = true;
+        m_waitFromMs = nowMs;
+        qCInfo(lcReceipt).noquote() << QStringLiteral("The print system answers again about print job %1.")
+                                           .arg(printJobName(m_job.queue, m_job.jobId));
+    }
 
     const PrintJobStatus &job = answer.job;
     const QString name = printJobName(m_job.queue, m_job.jobId);
@@ -188,23 +227,14 @@ void PrintJobFollower::decide(const Answer &answer)
     if (job.state != 0 && adoptPrintJobRecord(&m_identity, job.identity))
         notePrintJobRecord(m_identity);
     if (job.notFound) {
+        // It cannot print any more; whether it did, nobody can say.
         finishUnknown(QString::fromUtf8(kJobNoLongerKnown).arg(name), QString::fromUtf8(kNoLongerHeld));
         return;
     }
-    if (job.state != 0 && !isSamePrintJob(m_identity, job.identity)) {
-        // Its number names another job now: that job's fate is not ours to
+    if (!isSamePrintJob(m_identity, job.identity)) {
+        // The record names another job: that job's fate is not ours to
         // tell, nor ours to cancel.
-        finishUnknown(QString::fromUtf8(kJobNoLongerKnown).arg(name),
-                      QString::fromUtf8("The print system gives the job's number to another job now, which is left "
-                                        "alone. Check the printer before printing again."));
-        return;
-    }
-    if (job.state == 0) {
-        // Gone or silent after it took the job: it may come back with the
-        // job and start it at once, so the cancel is owed from now on.
-        const QString why = answer.error.isEmpty() ? QString::fromUtf8(kPrintSystemNoAnswer) : answer.error;
-        PrintJobCanceller::owe(m_identity, m_started || m_processingSince > 0, why);
-        finishUnknown(QString::fromUtf8(kJobMayStillPrint).arg(name), QString::fromUtf8(kStoppedAnswering));
+        finishUnknown(QString::fromUtf8(kRecordNamesAnother).arg(name), QString::fromUtf8(kRecordNamesAnotherDetail));
         return;
     }
     if (job.state == kJobCompletedState) {
@@ -249,7 +279,7 @@ void PrintJobFollower::decide(const Answer &answer)
         reason = !job.message.isEmpty()            ? job.message
                  : job.state == kJobCancelledState ? QString::fromUtf8("The job was cancelled in the print system.")
                                                    : QString::fromUtf8(kJobNotPrinted);
-    } else if (!queue.reached || !queue.known) {
+    } else if (!queue.known) {
         reason = queue.error;
     } else if (queue.stopped) {
         // A device that failed stops its queue and keeps the job for later.
@@ -262,7 +292,7 @@ void PrintJobFollower::decide(const Answer &answer)
         cancelAndFinish(ReceiptJobResult{false, QString::fromUtf8(kStoppedDuringJob),
                                          m_deviceSaid.isEmpty() ? putBack : putBack + QLatin1Char(' ') + m_deviceSaid});
         return;
-    } else if (m_waited.elapsed() >= m_waitMs) {
+    } else if (nowMs - m_waitFromMs >= m_waitMs || nowMs >= m_waitMs + m_followUpMs) {
         QString detail = queue.reason;
         if (detail.isEmpty() && m_started)
             detail = QStringLiteral("The printer started the job and has not finished it. Check the printer before "
@@ -320,18 +350,68 @@ void PrintJobFollower::cancelAndFinish(const ReceiptJobResult &cancelled)
                 finishUnknown(QString::fromUtf8(kJobNoLongerKnown).arg(name), QString::fromUtf8(kNoLongerHeld));
                 return;
             case PrintCancelResult::NotOurs:
-                finishUnknown(QString::fromUtf8(kJobNoLongerKnown).arg(name),
-                              QString::fromUtf8("The print system gives the job's number to another job now, which "
-                                                "is left alone. Check the printer before printing again."));
+                finishUnknown(QString::fromUtf8(kRecordNamesAnother).arg(name),
+                              QString::fromUtf8(kRecordNamesAnotherDetail));
                 return;
             case PrintCancelResult::NoAnswer:
             case PrintCancelResult::Refused: break;
             }
+            // The decision stands: the canceller keeps sending the cancel,
+            // and the operator reads the decision and that it is not taken
+            // yet, never "may still print".
             PrintJobCanceller::owe(m_identity, m_started,
                                    inTime && !answer->error.isEmpty() ? answer->error
                                                                       : QString::fromUtf8(kPrintSystemNoAnswer));
-            finishUnknown(QString::fromUtf8(kJobMayStillPrint).arg(name), QString::fromUtf8(kStoppedAnswering));
+            ReceiptJobResult owed = cancelled;
+            owed.detail = (owed.detail.isEmpty() ? QString() : owed.detail + QLatin1Char(' '))
+                          + QString::fromUtf8(kCancelNotTakenYet);
+            finish(owed);
         });
+}
+
+void PrintJobFollower::lookFailed(const QString &why)
+{
+    const qint64 nowMs = m_waited.elapsed();
+    ++m_failedLooks;
+    // 250 ms, 500 ms, then at most kPrintLookBackOffMaxMs apart.
+    m_nextLookMs = nowMs + std::min(kPrintJobPollMs << std::min(m_failedLooks - 1, 4), kPrintLookBackOffMaxMs);
+    const QString name = printJobName(m_job.queue, m_job.jobId);
+    if (m_failedLooks == 1)
+        qCInfo(lcReceipt).noquote()
+            << QStringLiteral("A look at print job %1 said nothing of it (%2); looking again.").arg(name, why);
+    if (m_toldUnknown) {
+        // The print system stayed away for the whole follow-up: the outcome
+        // already told stands.
+        if (nowMs - m_toldUnknownMs >= m_followUpMs || nowMs >= m_waitMs + m_followUpMs) {
+            qCWarning(lcReceipt).noquote()
+                << QStringLiteral("The print system did not answer about print job %1 again after %2 looks; it is "
+                                  "left to the print system.")
+                       .arg(name)
+                       .arg(m_failedLooks);
+            ReceiptJobResult unknown = m_outcome;
+            m_finished = true;
+            m_timer.stop();
+            m_slowAnswer.stop();
+            setWaiting(false);
+            Q_EMIT finished(unknown);
+        }
+        return;
+    }
+    if (nowMs - m_lastWordMs < kPrintRequestMs)
+        return;
+    // Silent on the job for long: the operator reads that it may still
+    // print, and the looks go on.
+    m_toldUnknown = true;
+    m_toldUnknownMs = nowMs;
+    m_outcome = ReceiptJobResult{false, QString::fromUtf8(kJobMayStillPrint).arg(name),
+                                 QString::fromUtf8(kStoppedAnswering), m_job.jobId, m_job.queue};
+    m_outcome.fate = PrintJobFate::Unknown;
+    qCWarning(lcReceipt) << m_outcome.message << why;
+    setWaiting(false);
+    // Last, and a copy: a window told of it may run a dialog of its own
+    // meanwhile, in which the job's end may come and this follower go.
+    const ReceiptJobResult told = m_outcome;
+    Q_EMIT outcomeUnknown(told);
 }
 
 void PrintJobFollower::finishUnknown(const QString &message, const QString &detail)
@@ -348,6 +428,7 @@ void PrintJobFollower::finish(const ReceiptJobResult &outcome)
     setWaiting(false);
     m_finished = true;
     m_outcome = outcome;
+    m_outcome.settlesUnknown = m_toldUnknown;
     if (m_job.jobId > 0) {
         m_outcome.jobId = m_job.jobId;
         m_outcome.queue = m_job.queue;
@@ -357,9 +438,9 @@ void PrintJobFollower::finish(const ReceiptJobResult &outcome)
     Q_EMIT finished(m_outcome);
 }
 
-ReceiptJobResult followPrintJob(const ReceiptJobResult &submitted, int waitMs)
+ReceiptJobResult followPrintJob(const ReceiptJobResult &submitted, int waitMs, int followUpMs)
 {
-    PrintJobFollower follower(submitted, nullptr, waitMs);
+    PrintJobFollower follower(submitted, nullptr, waitMs, followUpMs);
     QEventLoop loop;
     QObject::connect(&follower, &PrintJobFollower::finished, &loop, &QEventLoop::quit);
     follower.start();

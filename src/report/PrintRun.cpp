@@ -7,6 +7,9 @@
 #include "report/ReportLogging.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QList>
 #include <QTimer>
 
 #include <memory>
@@ -25,6 +28,33 @@ UnheardFailureTeller &unheardFailureTeller()
 {
     static UnheardFailureTeller teller;
     return teller;
+}
+
+// Every run alive, for the program's end. Window's thread only.
+QList<QPointer<PrintRun>> &liveRuns()
+{
+    static QList<QPointer<PrintRun>> runs;
+    return runs;
+}
+
+// A failure, or an end told after "may still print", whose listener went
+// is told by the application's teller. Reads no run: the run may be gone.
+void tellUnheard(const ReceiptJobResult &outcome, bool unheard)
+{
+    if (!unheard || (outcome.ok && !outcome.settlesUnknown))
+        return;
+    const UnheardFailureTeller &teller = unheardFailureTeller();
+    if (teller.guard && teller.tell)
+        teller.tell(outcome);
+}
+
+bool anyRunSending()
+{
+    for (const QPointer<PrintRun> &run : qAsConst(liveRuns())) {
+        if (run && run->phase() == PrintRun::Phase::Sending)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -47,9 +77,43 @@ PrintRun *PrintRun::create()
 
 PrintRun::PrintRun()
     : QObject(QCoreApplication::instance())
-{ }
+{
+    liveRuns().append(this);
+}
 
-PrintRun::~PrintRun() = default;
+PrintRun::~PrintRun()
+{
+    liveRuns().removeAll(this);
+    liveRuns().removeAll(nullptr);
+}
+
+bool PrintRun::finishSending(int boundMs)
+{
+    if (!anyRunSending())
+        return true;
+    // The sends end on their own threads and report here: the loop runs
+    // them, and the operator's input waits.
+    QEventLoop loop;
+    QTimer check;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&check, &QTimer::timeout, &loop, [&loop, &waited, boundMs] {
+        if (!anyRunSending() || waited.elapsed() >= boundMs)
+            loop.quit();
+    });
+    check.start(50);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    bool allSent = true;
+    const QList<QPointer<PrintRun>> runs = liveRuns();
+    for (const QPointer<PrintRun> &run : runs) {
+        if (run && run->phase() == Phase::Sending) {
+            allSent = false;
+            qCWarning(lcReceipt) << "The program ends while a print is being sent: it stops waiting for it.";
+            run->stopWaiting();
+        }
+    }
+    return allSent;
+}
 
 void PrintRun::start(int boundMs, Send send)
 {
@@ -124,7 +188,13 @@ void PrintRun::follow(const ReceiptJobResult &submitted)
     m_submitted = submitted;
     auto *follower = new PrintJobFollower(submitted, this);
     m_follower = follower;
-    connect(follower, &PrintJobFollower::waitingForPrintSystem, this, &PrintRun::setWaiting);
+    // Once told that the job may still print, the looks that go on are no
+    // wait of the operator's.
+    connect(follower, &PrintJobFollower::waitingForPrintSystem, this, [this](bool waiting) {
+        if (m_phase == Phase::Following)
+            setWaiting(waiting);
+    });
+    connect(follower, &PrintJobFollower::outcomeUnknown, this, &PrintRun::tellUnknown);
     connect(follower, &PrintJobFollower::finished, this, [this, follower](const ReceiptJobResult &outcome) {
         follower->deleteLater();
         finish(outcome);
@@ -133,20 +203,38 @@ void PrintRun::follow(const ReceiptJobResult &submitted)
     follower->start();
 }
 
-void PrintRun::finish(const ReceiptJobResult &outcome)
+void PrintRun::finish(const ReceiptJobResult &ended)
 {
     if (m_phase == Phase::Finished)
         return;
+    // A copy: the follower that gave it goes while the listener tells it.
+    const ReceiptJobResult outcome = ended;
     setWaiting(false);
+    const bool told = m_phase == Phase::Unsettled;
     m_phase = Phase::Finished;
+    deleteLater();
+    // The print system stayed away for the whole follow-up: what was told
+    // stands.
+    if (told && !outcome.settlesUnknown)
+        return;
     const bool unheard = m_hasListener && !m_listener;
     Q_EMIT finished(outcome);
-    if (unheard && !outcome.ok) {
-        const UnheardFailureTeller &teller = unheardFailureTeller();
-        if (teller.guard && teller.tell)
-            teller.tell(outcome);
-    }
-    deleteLater();
+    tellUnheard(outcome, unheard);
+}
+
+void PrintRun::tellUnknown(const ReceiptJobResult &told)
+{
+    if (m_phase != Phase::Following)
+        return;
+    // A copy: the follower may go while the listener tells it.
+    const ReceiptJobResult outcome = told;
+    setWaiting(false);
+    m_phase = Phase::Unsettled;
+    const bool unheard = m_hasListener && !m_listener;
+    // A listener may show a dialog of its own meanwhile, in which the real
+    // end may come and end this run.
+    Q_EMIT finished(outcome);
+    tellUnheard(outcome, unheard);
 }
 
 void PrintRun::setWaiting(bool waiting)

@@ -22,12 +22,17 @@ class PrintSystemWait;
 // "Stop waiting" (stopWaiting) ends the run for the operator at once, and
 // leaves whatever the print system took alone: a job made after it is left
 // to print (and logged), never cancelled behind the operator's back.
+//
+// A job the print system stopped answering about is told as one that may
+// still print (finished, fate Unknown) and is still followed (phase
+// Unsettled); when the print system answers again, its real end is told by
+// finished once more, with settlesUnknown set, in place of that word.
 class PrintRun : public QObject
 {
     Q_OBJECT
 
 public:
-    enum class Phase { Ready, Sending, Following, Finished };
+    enum class Phase { Ready, Sending, Following, Unsettled, Finished };
     // Checks the queue and submits, on a thread of its own: takes the
     // submission only when mayTakeStep() allows it, returns the job to
     // follow or why there is none.
@@ -62,6 +67,13 @@ public:
     // takes its place.
     static void setUnheardFailureTeller(QObject *guard, Teller teller);
 
+    // The program is ending: waits, at most boundMs and with the event loop
+    // running (no input), for every run still sending its job to have the
+    // print system's answer. A run still sending then stops waiting, which
+    // tells its listener that nothing was sent (or, with the submission on
+    // its way, that it may still print). False when one had to be stopped.
+    static bool finishSending(int boundMs);
+
 Q_SIGNALS:
     // True once the print system has been slow to answer for
     // kPrintSlowAnswerMs (while sending or following), false when it
@@ -69,13 +81,17 @@ Q_SIGNALS:
     void waitingForPrintSystem(bool waiting);
     // The print system took the job: it is followed from now on.
     void following(const ReceiptJobResult &submitted);
-    // Once, with the outcome; the run goes right after.
+    // With the outcome; the run goes right after. Twice when the first said
+    // that the job may still print and the print system answered again:
+    // the second is the job's real end (settlesUnknown).
     void finished(const ReceiptJobResult &outcome);
 
 private:
     PrintRun();
     void follow(const ReceiptJobResult &submitted);
-    void finish(const ReceiptJobResult &outcome);
+    void finish(const ReceiptJobResult &ended);
+    // The job may still print: told, and still followed.
+    void tellUnknown(const ReceiptJobResult &told);
     void setWaiting(bool waiting);
 
     Phase m_phase = Phase::Ready;

@@ -233,10 +233,12 @@ bool adoptPrintJobRecord(PrintJobIdentity *ours, const PrintJobIdentity &seen)
 PrintQueueStatus PrintSystem::queueStatus(const QString &queue) const
 {
     PrintQueueStatus status;
-    static const char *const requested[] = {"printer-state", "printer-state-message", "printer-is-accepting-jobs"};
+    static const char *const requested[] = {"printer-state", "printer-state-message", "printer-is-accepting-jobs",
+                                            "sides-supported", "copies-supported"};
     ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).constData());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, requested);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(sizeof(requested) / sizeof(requested[0])), nullptr, requested);
     Connection connection;
     QString why;
     const IppPointer response = connection.ask(request, "/", &why);
@@ -261,6 +263,15 @@ PrintQueueStatus PrintSystem::queueStatus(const QString &queue) const
         status.accepting = ippGetBoolean(accepting, 0);
     if (ipp_attribute_t *message = ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT))
         status.reason = QString::fromUtf8(ippGetString(message, 0, nullptr)).trimmed();
+    if (ipp_attribute_t *sides = ippFindAttribute(response.get(), "sides-supported", IPP_TAG_KEYWORD)) {
+        for (int value = 0; value < ippGetCount(sides); ++value)
+            status.sides << QString::fromUtf8(ippGetString(sides, value, nullptr)).trimmed();
+    }
+    if (ipp_attribute_t *copies = ippFindAttribute(response.get(), "copies-supported", IPP_TAG_RANGE)) {
+        int upper = 0;
+        ippGetRange(copies, 0, &upper);
+        status.mostCopies = upper;
+    }
     return status;
 }
 

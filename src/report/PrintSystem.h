@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -19,6 +20,10 @@ struct PrintQueueStatus
     bool processing = false; // printer-state is processing
     QString reason;          // printer-state-message, may be empty
     QString error;           // the print system's error text when not reached or not known
+    // What the queue prints now, where it says: sides-supported (empty:
+    // not said) and the upper bound of copies-supported (0: not said).
+    QStringList sides;
+    int mostCopies = 0;
 };
 
 // What tells a job of ours from any other: its number alone does not, as a

@@ -23,6 +23,9 @@ struct ReceiptJobResult
     int jobId = 0;
     QString queue = QString();
     PrintJobFate fate = PrintJobFate::Settled;
+    // The job's end, told after the operator read that it may still print
+    // (the print system answered again): it replaces that word.
+    bool settlesUnknown = false;
 };
 
 // The paper a receipt width stands for: 58 mm or less is 58 mm paper (5 mm

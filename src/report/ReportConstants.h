@@ -165,6 +165,16 @@ inline constexpr char kLeftJobFilePattern[] = "^vornexa-print-[A-Za-z0-9]{6}\\.p
 inline constexpr char kPrinting[] = "Printing\u2026";
 inline constexpr int kPrintJobPollMs = 250;   // ms between two looks at the job
 inline constexpr int kPrintJobWaitMs = 20000; // ms a job may wait at the printer before the operator is told
+// A look at a job that failed, was cut or came late says nothing of the
+// job: it is looked at again, each time a little later, up to this gap.
+inline constexpr int kPrintLookBackOffMaxMs = 1000; // ms
+// A job the print system stopped answering about is told as one that may
+// still print, and looked at again for this long, so its real end replaces
+// that word when the print system answers again.
+inline constexpr int kPrintFollowUpMs = 300000; // ms
+// Closing the workstation right after Print: a job still being sent is
+// given this long to reach the print system before the operator is told.
+inline constexpr int kPrintSendOnCloseMs = 10000; // ms
 // A scheduler that comes back starts the jobs it kept at once: the owed
 // cancel must reach it before the device does.
 inline constexpr int kPrintCancelRetryMs = 250;       // ms between two tries of a cancel that did not get through
@@ -186,9 +196,9 @@ inline constexpr int kPrintSlowAnswerMs = 1000;
 inline constexpr int kPrintStallMs = 2000;
 inline constexpr char kWaitingForPrintSystem[] = "Waiting for the print system\u2026";
 inline constexpr char kStopWaiting[] = "Stop waiting";
-// A job the print system no longer holds under its number, or now holds
-// another job under it: nobody can say whether ours printed.
-inline constexpr char kJobNoLongerKnown[] = "Print job %1 may still print: the print system no longer knows it.";
+// A job the print system no longer holds under its number: it cannot print
+// any more, and nobody can say whether it printed.
+inline constexpr char kJobNoLongerKnown[] = "Print job %1 may have printed: the print system no longer knows it.";
 // A job the print system counted pages of before the device failed.
 inline constexpr char kPrintedBeforeDeviceError[] =
     "The printer reported an error after printing %1; check the paper before printing again.";

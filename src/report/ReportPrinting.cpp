@@ -274,6 +274,54 @@ ReceiptJobResult submitJobPdf(const QString &queue, const QByteArray &pdf, const
 // on a connection of its own, and the job's record.
 constexpr int kSendBoundMs = 4 * kPrintRequestMs + 2000;
 
+// The sides a job may ask for, by the print system's keyword.
+struct SidesWords
+{
+    PrintChoice::Sides sides;
+    const char *keyword;
+    const char *text;
+};
+constexpr SidesWords kSidesWords[] = {
+    {PrintChoice::Sides::OneSided, "one-sided", "one-sided"},
+    {PrintChoice::Sides::TwoSidedLongEdge, "two-sided-long-edge", "two-sided, long edge"},
+    {PrintChoice::Sides::TwoSidedShortEdge, "two-sided-short-edge", "two-sided, short edge"},
+};
+
+// The queue as it is at Print, not as it was listed when the operator
+// chose: missing, stopped or refusing jobs, or no longer printing the sides
+// or the copies chosen (a driver changed meanwhile), nothing is drawn into
+// a job. Ok with empty texts when the choice can print.
+ReceiptJobResult checkQueueForChoice(const QString &queue, const PrintChoice &choice)
+{
+    const PrintQueueStatus status = askQueueStatus(queue);
+    const QString refusal = printQueueRefusal(status);
+    if (!refusal.isEmpty())
+        return logged(ReceiptJobResult{false, QString::fromUtf8(kReceiptPrinterUnavailable), refusal});
+    const QString cannot = QString::fromUtf8("The printer cannot print as chosen.");
+    const QString nothingSent = QLatin1Char(' ') + QString::fromUtf8(kNothingSentToPrinter);
+    for (const SidesWords &words : kSidesWords) {
+        if (words.sides != choice.sides || status.sides.isEmpty()
+            || status.sides.contains(QString::fromUtf8(words.keyword)))
+            continue;
+        QStringList offered;
+        for (const SidesWords &other : kSidesWords) {
+            if (status.sides.contains(QString::fromUtf8(other.keyword)))
+                offered << QString::fromUtf8(other.text);
+        }
+        return logged(ReceiptJobResult{
+            false, cannot,
+            QString::fromUtf8("It no longer prints %1; it offers %2 now. Print again to choose from what it offers.")
+                    .arg(QString::fromUtf8(words.text), offered.join(QStringLiteral(", ")))
+                + nothingSent});
+    }
+    if (status.mostCopies > 0 && choice.copies > status.mostCopies)
+        return logged(ReceiptJobResult{
+            false, cannot,
+            QString::fromUtf8("It prints at most %1 copies; %2 were chosen.").arg(status.mostCopies).arg(choice.copies)
+                + nothingSent});
+    return ReceiptJobResult{true, QString(), QString()};
+}
+
 } // namespace
 
 ReceiptJobResult printOnPrintQueue(const PrintChoice &choice, const QString &title, const QPageLayout &layout,
@@ -282,9 +330,9 @@ ReceiptJobResult printOnPrintQueue(const PrintChoice &choice, const QString &tit
     const QString queue = printQueueName(choice.printer);
     if (queue.isEmpty())
         return logged(ReceiptJobResult{false, QString::fromUtf8(kSelectAvailablePrinter), QString()});
-    const ReceiptJobResult ready = checkPrintQueue(queue);
+    const ReceiptJobResult ready = checkQueueForChoice(queue, choice);
     if (!ready.ok)
-        return logged(ready);
+        return ready;
     QByteArray pdf;
     const ReceiptJobResult drawn = drawJobPdf(&pdf, title, layout, paint);
     if (!drawn.ok)
@@ -314,9 +362,9 @@ PrintRun *printOnPrintQueueOnScreen(const PrintChoice &choice, const QString &ti
         return run;
     }
     run->start(kSendBoundMs, [queue, pdf, title, choice, layout](const std::function<bool()> &mayTakeStep) {
-        const ReceiptJobResult ready = checkPrintQueue(queue);
+        const ReceiptJobResult ready = checkQueueForChoice(queue, choice);
         if (!ready.ok)
-            return logged(ready);
+            return ready;
         if (!mayTakeStep())
             return ReceiptJobResult{false, QString::fromUtf8(kPrintSystemNoAnswer),
                                     QString::fromUtf8(kNothingSentToPrinter)};
@@ -349,6 +397,9 @@ MessagePresenter::Kind printOutcomeKind(const ReceiptJobResult &job)
 
 void showReportPrintOutcome(WorkstationContext &context, const ReceiptJobResult &job, QWidget *parent)
 {
+    // The job's end replaces the "may still print" shown before it.
+    if (job.settlesUnknown)
+        context.messages().closeShownMessage();
     context.showMessage(printOutcomeKind(job),
                         printJobStillWaiting(job)
                             ? QCoreApplication::translate("ReportPrinting", "Report waiting at the printer")
@@ -358,6 +409,8 @@ void showReportPrintOutcome(WorkstationContext &context, const ReceiptJobResult 
 
 void showReceiptPrintOutcome(WorkstationContext &context, const ReceiptJobResult &job, QWidget *parent)
 {
+    if (job.settlesUnknown)
+        context.messages().closeShownMessage();
     context.showMessage(printOutcomeKind(job),
                         printJobStillWaiting(job) ? QString::fromUtf8(kReceiptWaitingTitle)
                                                   : QString::fromUtf8(kReceiptPrintingTitle),

@@ -289,7 +289,9 @@ void ThermalPrinterSetupDialog::classifyPrinterStatus()
     PrinterDetails details;
     const bool usable = !name.isEmpty() && m_listing.findPrinter(name, &details);
     setTestEnabled(usable && !printUnderWay(m_run));
-    m_save->setEnabled(usable);
+    // Nothing is saved while a test receipt is under way: a second press
+    // meant for the test never lands on "Save printer".
+    m_save->setEnabled(usable && !printUnderWay(m_run));
     if (!usable) {
         m_model->setText(QString::fromUtf8(kNoValue));
         m_location->setText(QString::fromUtf8(kNoValue));
@@ -334,10 +336,15 @@ void ThermalPrinterSetupDialog::printTestReceipt()
     // The receipt is drawn and sent off the window's thread, then followed
     // to its end; the button is off meanwhile so the receipt is not sent
     // twice. The print is the application's: closing the dialog leaves it
-    // to print.
-    setTestEnabled(false);
+    // to print. A press meant for the test stays with it: "Save printer" is
+    // off too, and the focus rests on the dialog itself, where Return and
+    // Space press nothing, until the test's outcome is shown.
     PrintRun *run = startReceiptPrint(printer, receipt, kWidePaperMm, m_printers);
     m_run = run;
+    m_save->setEnabled(false);
+    if (m_test->hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    setTestEnabled(false);
     run->toldBy(this);
     // A print system slow to answer is said to be waited for, and the test
     // button stops waiting.
@@ -347,7 +354,8 @@ void ThermalPrinterSetupDialog::printTestReceipt()
         else if (m_run && m_run->phase() == PrintRun::Phase::Following)
             setStatus(QString::fromUtf8(kPrinting), kKindWorking);
         m_test->setText(QString::fromUtf8(waiting ? kStopWaiting : kTestReceipt));
-        setTestEnabled(waiting);
+        if (waiting || printUnderWay(m_run))
+            setTestEnabled(waiting);
     });
     // The printer counts as verified only when the print system says the
     // receipt printed; meanwhile the dialog answers and says so.
@@ -355,7 +363,8 @@ void ThermalPrinterSetupDialog::printTestReceipt()
             [this](const ReceiptJobResult &) { setStatus(QString::fromUtf8(kPrinting), kKindWorking); });
     connect(run, &PrintRun::finished, this, [this](const ReceiptJobResult &job) {
         m_test->setText(QString::fromUtf8(kTestReceipt));
-        setTestEnabled(true);
+        // The outcome first, then the buttons for what comes next.
+        const bool dialogHeldFocus = focusWidget() == nullptr || focusWidget() == this;
         if (job.ok)
             setStatus(job.detail == QString::fromUtf8(kReceiptConfirmOutput)
                           ? job.message
@@ -366,6 +375,16 @@ void ThermalPrinterSetupDialog::printTestReceipt()
             // operator checks the printer before testing again.
             setStatus(job.detail.isEmpty() ? job.message : job.message + QLatin1Char(' ') + job.detail,
                       printJobStillWaiting(job) || printJobOutcomeUnknown(job) ? kKindWarning : kKindError);
+        const QString name = m_printerBox->currentData().toString();
+        const bool usable = !name.isEmpty() && m_listing.findPrinter(name, nullptr);
+        setTestEnabled(usable);
+        m_save->setEnabled(usable);
+        // Told, the keyboard goes on where it went before the test: to
+        // "Save printer", whose Enter saves the tested printer.
+        if (dialogHeldFocus && m_save->isEnabled())
+            m_save->setFocus(Qt::OtherFocusReason);
+        else if (dialogHeldFocus && m_test->isEnabled())
+            m_test->setFocus(Qt::OtherFocusReason);
     });
 }
 

@@ -184,6 +184,9 @@ void ThermalSummaryDialog::printSummary()
     // print, and a failure to the workstation to tell.
     m_run = printReceiptOnScreen(printer, m_summary, kNarrowPaperMm, m_printers, this, this, [this](const auto &job) {
         m_print->setEnabled(!m_printerBox->currentData().toString().isEmpty());
+        // The job's end replaces the "may still print" shown before it.
+        if (job.settlesUnknown && !job.ok)
+            m_context.messages().closeShownMessage();
         if (job.ok) {
             showReceiptPrintOutcome(m_context, job, this);
             accept();

@@ -11,6 +11,7 @@
 #include "narration/GuidanceController.h"
 #include "narration/OfflineNarrationGuide.h"
 #include "report/PrintRun.h"
+#include "report/ReportConstants.h"
 #include "report/SystemPrinterDirectory.h"
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"
@@ -108,8 +109,12 @@ CameraViewer::CameraViewer(QWidget *parent)
     // A print whose window was closed before it ended: a failure is told
     // over the workstation.
     PrintRun::setUnheardFailureTeller(this, [this](const ReceiptJobResult &job) {
+        // A job's end replaces the "may still print" told before it.
+        if (job.settlesUnknown)
+            m_context->messages().closeShownMessage();
         m_context->messages().showDetailedMessage(
-            MessagePresenter::Kind::Warning, QString::fromUtf8(kClosedWindowPrintTitle), job.message, job.detail, this);
+            job.ok ? MessagePresenter::Kind::Information : MessagePresenter::Kind::Warning,
+            QString::fromUtf8(kClosedWindowPrintTitle), job.message, job.detail, this);
     });
 
     auto *root = new QVBoxLayout(this);
@@ -594,6 +599,10 @@ void CameraViewer::closeEvent(QCloseEvent *event)
             this);
         return;
     }
+    // A print pressed just before: its job reaches the print system before
+    // the program ends, or its window (else this one) says that nothing was
+    // sent, before the window goes.
+    PrintRun::finishSending(ReportConstants::kPrintSendOnCloseMs);
     QWidget::closeEvent(event);
 }
 

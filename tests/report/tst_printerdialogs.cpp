@@ -580,8 +580,10 @@ void PrinterDialogsTest::theA4PageRangeIsThePagesTheOperatorNamed()
 }
 
 // Thermal Printer Setup by keyboard: "Print test receipt" with Space, and
-// while the receipt is sent (the button is off) the focus goes to "Save
-// printer", never to Cancel; the next Enter saves the chosen printer.
+// while the receipt is sent (the button is off) the focus rests on the
+// dialog, where no press reaches Save or Cancel; once the outcome is shown
+// the focus goes to "Save printer", and the next Enter saves the chosen
+// printer.
 void PrinterDialogsTest::afterATestReceiptEnterSavesThePrinter()
 {
     writeConfig("{\"model\":\"vorn\"}");
@@ -601,8 +603,8 @@ void PrinterDialogsTest::afterATestReceiptEnterSavesThePrinter()
 
     QTest::keyClick(test, Qt::Key_Space);
     QVERIFY(!test->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(save));
-    // The ring stays on the button Enter presses.
+    QVERIFY(!save->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&dialog));
     QVERIFY(save->isDefault());
     QVERIFY(!cancel->isDefault());
     // The print system's answer (no such queue here) comes a moment later.

@@ -25,6 +25,7 @@
 #include "report/ThermalPrinterSetupDialog.h"
 #include "report/ThermalSummaryDialog.h"
 #include "report/VornBodyReportWidget.h"
+#include "storage/WorkstationSettings.h"
 #include "workspace/WorkspaceContext.h"
 
 #include <QApplication>
@@ -191,6 +192,24 @@ QString shownAs(const RecordingMessagePresenter::Message &message)
             : message.kind == MessagePresenter::Kind::Warning   ? QStringLiteral("warning|")
                                                                 : QStringLiteral("critical|"))
            + message.title;
+}
+
+// The word a window shows while the print system is away after it took the
+// job; the job's real end replaces it once the print system answers again.
+bool saysMayStillPrint(const QString &text)
+{
+    return text.contains(QLatin1String("may still print when the print system is back."));
+}
+
+// The messages a window told: at most one "may still print" and then the
+// outcome, which is returned in last; false when they are otherwise.
+bool endsWithOneOutcome(const QList<RecordingMessagePresenter::Message> &shown,
+                        RecordingMessagePresenter::Message *last)
+{
+    if (shown.isEmpty() || shown.size() > 2 || (shown.size() == 2 && !saysMayStillPrint(shown.first().text)))
+        return false;
+    *last = shown.last();
+    return true;
 }
 
 // A job's number is the print system's: "Print job Brief-12" reads
@@ -495,6 +514,18 @@ private:
     bool m_hold = false;
 };
 
+// What goes wrong with the print system's answers after it took a job.
+enum class Trouble {
+    // The first look at the job is answered half-way and its connection
+    // closed.
+    CutLook,
+    // The first two looks at the job go unanswered.
+    TwoLooksLost,
+    // The print system is restarted on its spool while our job waits
+    // behind a colleague's.
+    RestartedWithSpool
+};
+
 } // namespace
 
 class ReportPrintSystemTest : public QObject
@@ -516,7 +547,7 @@ private Q_SLOTS:
     void aRequestHoldsThePrintSystemItAsksUntilItReturns();
     void everyWindowTitlesAJobLeftWaitingAsWaiting_data();
     void everyWindowTitlesAJobLeftWaitingAsWaiting();
-    void theToolSaysSoWhenItExitsOwingACancel();
+    void theToolSaysAJobMayStillPrintWhenThePrintSystemStaysAway();
     void anAnswerAfterAStallIsLookedAtOnceMore_data();
     void anAnswerAfterAStallIsLookedAtOnceMore();
     void aJobEndedFromOutsideIsToldInItsOwnWords_data();
@@ -541,12 +572,20 @@ private Q_SLOTS:
     void anA4RangePastTheLastPageReachesNoQueue();
     void anA4RangeKeepsTheWholeDocumentsPageNumbers_data();
     void anA4RangeKeepsTheWholeDocumentsPageNumbers();
+    void aLostOrCutAnswerNeverCancelsTheJobAndItsRealEndIsTold_data();
+    void aLostOrCutAnswerNeverCancelsTheJobAndItsRealEndIsTold();
+    void sidesTheQueueNoLongerPrintsAreRefusedAtPrint();
+    void aSecondPressOnTheTestReceiptNeverSavesThePrinter_data();
+    void aSecondPressOnTheTestReceiptNeverSavesThePrinter();
+    void endingRightAfterPrintFinishesSendingOrSaysNothingWasSent();
 
 private:
     Outcome printThrough(PrintPath path, const QString &queue);
     // A fresh queue of the kind for one row.
     QString queueFor(QueueKind kind, QString *error);
     int m_rowQueues = 0;
+    // The print system the tools reach, when not the fixture's own.
+    QStringList m_toolEnvironment;
     // Queues that several rows print on, once made.
     QSet<QString> m_sharedQueues;
 
@@ -685,8 +724,13 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         auto *status = child<QLabel>(&dialog, "thermalPrinterStatus");
         // "Printing…" while the job is sent and followed, the test button
         // stopping the wait when it is long; the window keeps answering.
+        // A "may still print" that the job's end replaces while the print
+        // system answers again.
         if (!QTest::qWaitFor(
-                [test] { return test->isEnabled() && test->text() == QStringLiteral("Print test receipt"); },
+                [test, status] {
+                    return test->isEnabled() && test->text() == QStringLiteral("Print test receipt")
+                           && !saysMayStillPrint(status->text());
+                },
                 kOutcomeMs))
             return {false, QStringLiteral("still printing"), status->text(), QString(), QString()};
         const QString kind = status->property("printerStatusKind").toString();
@@ -705,12 +749,17 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         if (!QTest::qWaitFor([print] { return print->isEnabled(); }, kOutcomeMs))
             return {false, QStringLiteral("printers not read"), QString(), QString(), QString()};
         print->click();
-        if (!QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, kOutcomeMs))
+        if (!QTest::qWaitFor(
+                [&context] {
+                    return !context.presenter.shown.isEmpty()
+                           && !saysMayStillPrint(context.presenter.shown.last().text);
+                },
+                kOutcomeMs))
             return {false, QStringLiteral("no outcome told"), QString(), QString(), QString()};
-        if (context.presenter.shown.size() != 1)
+        RecordingMessagePresenter::Message message;
+        if (!endsWithOneOutcome(context.presenter.shown, &message))
             return {false, QStringLiteral("%1 messages").arg(context.presenter.shown.size()), QString(), QString(),
                     QString()};
-        const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
         // Like the A4 print: the outcome is told, and success closes.
         if (dialog.result() == QDialog::Accepted)
             return {true, message.text.section(QLatin1Char('\n'), 0, 0), message.text.section(QLatin1Char('\n'), 1),
@@ -734,10 +783,16 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
             poll->start(50);
         }});
         page.showThermalReceiptDialog();
-        if (context.presenter.shown.size() != 1)
+        // The page tells the job's end in place of a "may still print".
+        (void)QTest::qWaitFor(
+            [&context] {
+                return !context.presenter.shown.isEmpty() && !saysMayStillPrint(context.presenter.shown.last().text);
+            },
+            kOutcomeMs);
+        RecordingMessagePresenter::Message message;
+        if (!endsWithOneOutcome(context.presenter.shown, &message))
             return {false, QStringLiteral("%1 messages").arg(context.presenter.shown.size()),
                     script.seen.join(QLatin1Char(',')), QString(), QString()};
-        const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
         return {message.text.startsWith(QLatin1String("Receipt sent to the printer driver.")),
                 message.text.section(QLatin1Char('\n'), 0, 0), message.text.section(QLatin1Char('\n'), 1),
                 shownAs(message), QString()};
@@ -752,12 +807,14 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         // The operator picks the queue in the print dialog and prints.
         vornexa::test::ModalScript script({vornexa::test::printOnQueue(queue)});
         page.printA4();
-        if (!QTest::qWaitFor([&presenter] { return !presenter.shown.isEmpty(); }, kOutcomeMs))
+        if (!QTest::qWaitFor(
+                [&presenter] { return !presenter.shown.isEmpty() && !saysMayStillPrint(presenter.shown.last().text); },
+                kOutcomeMs))
             return {false, QStringLiteral("no outcome told"), QString(), QString(), QString()};
-        if (presenter.shown.size() != 1)
+        RecordingMessagePresenter::Message message;
+        if (!endsWithOneOutcome(presenter.shown, &message))
             return {false, QStringLiteral("%1 messages").arg(presenter.shown.size()),
                     script.seen.join(QLatin1Char(',')), QString(), QString()};
-        const RecordingMessagePresenter::Message &message = presenter.shown.first();
         return {message.text.startsWith(QLatin1String("Report sent to the printer.")),
                 message.text.section(QLatin1Char('\n'), 0, 0), message.text.section(QLatin1Char('\n'), 1),
                 shownAs(message), QString()};
@@ -768,11 +825,12 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
             path == PrintPath::A4Tool
                 ? QStringList{QStringLiteral("print-a4"), m_scanPath, QStringLiteral("-1"), queue}
                 : QStringList{QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), queue};
-        const auto result = runProcess(kTool, arguments, m_print.environment(), kOutcomeMs);
+        const auto result = runProcess(
+            kTool, arguments, m_toolEnvironment.isEmpty() ? m_print.environment() : m_toolEnvironment, kOutcomeMs);
         const QStringList lines = QString::fromUtf8(result.exitCode == 0 ? result.standardOutput : result.standardError)
                                       .split(QLatin1Char('\n'));
         // The message and the detail, each a plain line, and a line about a
-        // cancel owed to a print system that went away.
+        // cancel the job needed that the print system did not take at once.
         if (lines.size() < 3 || lines.size() > 4 || !lines.last().isEmpty())
             return {false, QStringLiteral("unexpected output"), lines.join(QLatin1Char('|')), QString(), QString()};
         return {result.exitCode == 0, lines.at(0), lines.at(1), QStringLiteral("exit %1").arg(result.exitCode),
@@ -853,10 +911,10 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid_data()
     const QString failed = QStringLiteral("The printer driver reported a failed or cancelled job.");
     // The failing device's own error line, as the print system passes it on.
     const QString deviceError = QStringLiteral("The receipt printer does not answer.");
-    const QString mayStillPrint = QStringLiteral("Print job Brief-N may still print when the print system is back.");
-    const QString stoppedAnswering =
-        QStringLiteral("The print system stopped answering after it took the job. Check the printer before printing "
-                       "again.");
+    // A detail ending in "*" is compared up to it: the device's own word
+    // may follow.
+    const QString restartedAfterPart =
+        QStringLiteral("The print system started the job again after the printer took part of it.*");
     const QString stoppedDuringJob =
         QStringLiteral("The printer stopped during the job; check the paper before printing again.");
     const QString startedAgain = QStringLiteral("The print system started the job again after the printer took part "
@@ -898,14 +956,14 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid_data()
                 << QStringLiteral("The print system cannot be reached.") << 0 << 0;
         }
         // The device delivers the job it had when the scheduler died; the
-        // scheduler, back, would start it again: the owed cancel stops that.
-        QTest::newRow(name + " scheduler killed mid-job") << id << int(QueueKind::SchedulerKilled) << int(Fate::Unknown)
-                                                          << mayStillPrint << stoppedAnswering << 1 << 1;
-        // The scheduler stopped the device; back, it would start the job at
-        // once: the owed cancel gets there before the device prints.
-        QTest::newRow(name + " scheduler restarted mid-job")
-            << id << int(QueueKind::SchedulerRestarted) << int(Fate::Unknown) << mayStillPrint << stoppedAnswering << 0
-            << 0;
+        // scheduler, back on its spool, starts it again from the start: that
+        // decides the cancel, told as such once the print system answers.
+        QTest::newRow(name + " scheduler killed mid-job")
+            << id << int(QueueKind::SchedulerKilled) << failedFate << stoppedDuringJob << restartedAfterPart << 1 << 1;
+        // The scheduler stopped the device; back, it puts the job back to
+        // print from the start: cancelled before the device prints it.
+        QTest::newRow(name + " scheduler restarted mid-job") << id << int(QueueKind::SchedulerRestarted) << failedFate
+                                                             << stoppedDuringJob << restartedAfterPart << 0 << 0;
         // A cut piece from the first round, at most two more before the
         // cancel; never the loop.
         QTest::newRow(name + " device takes part and exits 7")
@@ -919,20 +977,23 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid_data()
             << QStringLiteral("The printer reported an error after printing 1 page; check the paper before printing "
                               "again.")
             << 1 << 1;
-        // The old device delivers while the scheduler that came back takes
-        // the owed cancel: it may still print, whatever the cancel did.
+        // The old device delivers while the scheduler that came back starts
+        // the job again: the restart decides the cancel, and the old
+        // device's copy is the only one.
         if (isToolPath(path.first) || path.first == PrintPath::SummaryDialog)
             QTest::newRow(name + " scheduler killed and back at once")
-                << id << int(QueueKind::SchedulerKilledBackSoon) << int(Fate::Unknown) << mayStillPrint
-                << stoppedAnswering << 1 << 1;
+                << id << int(QueueKind::SchedulerKilledBackSoon) << failedFate << stoppedDuringJob << restartedAfterPart
+                << 1 << 1;
         // Our job is gone with the spool and its number is another's: that
-        // job's success is not ours, and it is not cancelled.
+        // job's record is told as such, its success is not ours, and it is
+        // not cancelled.
         if (!isToolPath(path.first))
             QTest::newRow(name + " spool emptied, number taken")
                 << id << int(QueueKind::SpoolEmptied) << int(Fate::Unknown)
-                << QStringLiteral("Print job Brief-N may still print: the print system no longer knows it.")
-                << QStringLiteral("The print system gives the job's number to another job now, which is left alone. "
-                                  "Check the printer before printing again.")
+                << QStringLiteral("Print job Brief-N cannot be followed: the print system answers for its number "
+                                  "with the record of another job.")
+                << QStringLiteral("That job is left alone, and whether ours printed is unknown. Check the printer "
+                                  "before printing again.")
                 << 0 << 0;
     }
 }
@@ -1005,29 +1066,17 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
         // writes it to its file a moment later on a busy machine.
         QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, 10000);
     }
-    if (Fate(fate) != Fate::Printed || !detail.isEmpty())
+    if (detail.endsWith(QLatin1Char('*')))
+        QVERIFY2(outcome.detail.startsWith(detail.chopped(1)), qPrintable(outcome.detail));
+    else if (Fate(fate) != Fate::Printed || !detail.isEmpty())
         QCOMPARE(outcome.detail, detail);
     const bool jobTaken = queueKind == QueueKind::FailsAtOnce || queueKind == QueueKind::FailsAfterASecond
-                          || queueKind == QueueKind::DeviceRetries || queueKind == QueueKind::RetryCurrentJobQueue;
+                          || queueKind == QueueKind::DeviceRetries || queueKind == QueueKind::RetryCurrentJobQueue
+                          || schedulerGoes;
     QCOMPARE(outcome.shownAs, expectedShownAs(PrintPath(path), Fate(fate), jobTaken));
-    // The tool says what became of a cancel it owed; a window keeps it in
-    // the canceller, which writes to the log. The device had the job when
-    // the scheduler went: it may print whatever became of the cancel.
-    const QString mayStillPrintNote = QStringLiteral(
-        "Print job Brief-N was cancelled when the print system came back, but the printer had started it: it may "
-        "still print.");
-    if (isToolPath(PrintPath(path)) && Fate(fate) == Fate::Unknown && queueKind == QueueKind::SchedulerRestarted) {
-        // A scheduler stopped in good order stops its device too. On a busy
-        // machine it may go before the tool's next look saw the job start:
-        // the tool then says the cancel alone, which is all that happened.
-        const QString note = withoutJobNumber(outcome.note);
-        QVERIFY2(note == mayStillPrintNote
-                     || note == QStringLiteral("Print job Brief-N was cancelled when the print system came back."),
-                 qPrintable(note));
-    } else {
-        QCOMPARE(withoutJobNumber(outcome.note),
-                 isToolPath(PrintPath(path)) && Fate(fate) == Fate::Unknown ? mayStillPrintNote : QString());
-    }
+    // A cancel the restart decided is taken by the print system that came
+    // back: the tool has no third line to say.
+    QCOMPARE(outcome.note, QString());
 
     if (queueKind == QueueKind::SpoolEmptied) {
         // The other job is left to print, once, and its number was ours.
@@ -1191,7 +1240,7 @@ void ReportPrintSystemTest::everyWindowTitlesAJobLeftWaitingAsWaiting()
     QCOMPARE(system->cancelled(), QList<int>());
 }
 
-void ReportPrintSystemTest::theToolSaysSoWhenItExitsOwingACancel()
+void ReportPrintSystemTest::theToolSaysAJobMayStillPrintWhenThePrintSystemStaysAway()
 {
     QString error;
     const QString queue = queueFor(QueueKind::SchedulerKilled, &error);
@@ -1205,12 +1254,13 @@ void ReportPrintSystemTest::theToolSaysSoWhenItExitsOwingACancel()
     QVERIFY2(m_print.waitForSchedulerBack(&error), qPrintable(error));
     QCOMPARE(result.exitCode, 3);
     const QStringList lines = QString::fromUtf8(result.standardError).split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 4);
+    // Nothing was cancelled for a print system that did not answer, and
+    // nothing is said to be.
+    QCOMPARE(lines.size(), 3);
     QCOMPARE(withoutJobNumber(lines.at(0)),
              QStringLiteral("Print job Brief-N may still print when the print system is back."));
-    QCOMPARE(withoutJobNumber(lines.at(2)),
-             QStringLiteral("Print job Brief-N could not be cancelled: cancel it when the print system is back, or it "
-                            "may print."));
+    QCOMPARE(lines.at(1), QStringLiteral("The print system stopped answering after it took the job. Check the printer "
+                                         "before printing again."));
     // The device delivers what it had.
     QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
 
@@ -1321,9 +1371,9 @@ void ReportPrintSystemTest::theToolNeverTakesAnotherJobForItsOwn()
     QCOMPARE(tool.exitCode(), 3);
     QVERIFY(tool.readAllStandardOutput().isEmpty());
     QCOMPARE(QString::fromUtf8(tool.readAllStandardError()),
-             QStringLiteral("Print job %1 may still print: the print system no longer knows it.\nThe print system "
-                            "gives the job's number to another job now, which is left alone. Check the printer "
-                            "before printing again.\n")
+             QStringLiteral("Print job %1 cannot be followed: the print system answers for its number with the record "
+                            "of another job.\nThat job is left alone, and whether ours printed is unknown. Check the "
+                            "printer before printing again.\n")
                  .arg(ourJob));
     QString completed;
     m_print.runTool(QStringLiteral("lpstat"),
@@ -1409,9 +1459,7 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
     const QStringList lines = QString::fromUtf8(tool.readAllStandardError()).split(QLatin1Char('\n'));
     QCOMPARE(withoutJobNumber(lines.value(0)),
              QStringLiteral("Print job Drowsier-N may still print when the print system is back."));
-    QCOMPARE(withoutJobNumber(lines.value(2)),
-             QStringLiteral("Print job Drowsier-N could not be cancelled: cancel it when the print system is back, or "
-                            "it may print."));
+    QCOMPARE(lines.size(), 3);
 
     QVERIFY(beforeEnded);
     QVERIFY2(beforeMs < 90000, qPrintable(QString::number(beforeMs)));
@@ -1419,11 +1467,20 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
     QCOMPARE(QString::fromUtf8(before.readAllStandardError()),
              QStringLiteral("The selected printer is unavailable.\nThe print system does not answer.\n"));
 
-    // Back, the print system takes the window's owed cancel; the tool's job
-    // is cancelled here, as its operator was told to.
-    QTRY_COMPARE_WITH_TIMEOUT(PrintJobCanceller::owed(), 0, kOutcomeMs);
-    QVERIFY2(m_print.runTool(QStringLiteral("cancel"), {QStringLiteral("-a"), toolQueue}, &error), qPrintable(error));
+    // Nothing was cancelled for the silence: the jobs are the print
+    // system's still. They are cancelled here, as both operators were told
+    // to check the printer; the window, still following its job, tells that
+    // end in place of "may still print".
+    QCOMPARE(PrintJobCanceller::owed(), 0);
+    for (const QString &queue : {windowQueue, toolQueue})
+        QVERIFY2(m_print.runTool(QStringLiteral("cancel"), {QStringLiteral("-a"), queue}, &error), qPrintable(error));
     QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(context.presenter.shown.size(), 2, kOutcomeMs);
+    QCOMPARE(context.presenter.shown.last().text,
+             QStringLiteral("The printer driver reported a failed or cancelled job."));
+    QCOMPARE(context.presenter.shown.last().informativeText,
+             QStringLiteral("The job was cancelled in the print system."));
+    QCOMPARE(context.presenter.closings, 1);
     QCOMPARE(m_print.receivedJobs(windowQueue), 0);
 }
 
@@ -1603,41 +1660,46 @@ void ReportPrintSystemTest::aJobLeftWithASchedulerThatDiedIsCancelledWhenItComes
 
     vornexa::test::LogRecorder log;
     PrintJobFollower follower(submitted, nullptr, kOutcomeMs);
+    QList<ReceiptJobResult> toldUnknown;
+    connect(&follower, &PrintJobFollower::outcomeUnknown, this,
+            [&toldUnknown](const ReceiptJobResult &outcome) { toldUnknown << outcome; });
     follower.start();
     // The device has the job; the scheduler dies while it works on it.
     QTRY_COMPARE_WITH_TIMEOUT(stateOfJob(), processing, kOutcomeMs);
     QVERIFY(!follower.isFinished());
     m_print.stopScheduler();
-    QTRY_VERIFY_WITH_TIMEOUT(follower.isFinished(), kOutcomeMs);
     // Nobody can know now whether the job will print: it is said so, with
-    // the job's name, and the cancel is owed.
-    QVERIFY(printJobOutcomeUnknown(follower.outcome()));
-    QCOMPARE(follower.outcome().message,
+    // the job's name, and the job is still followed; nothing is cancelled
+    // for a print system that does not answer.
+    QTRY_COMPARE_WITH_TIMEOUT(toldUnknown.size(), 1, kOutcomeMs);
+    QVERIFY(printJobOutcomeUnknown(toldUnknown.first()));
+    QCOMPARE(toldUnknown.first().message,
              QStringLiteral("Print job %1-%2 may still print when the print system is back.")
                  .arg(queue)
                  .arg(submitted.jobId));
-    QCOMPARE(follower.outcome().detail, QStringLiteral("The print system stopped answering after it took the job. "
-                                                       "Check the printer before printing again."));
-    QVERIFY(PrintJobCanceller::owes(queue, submitted.jobId));
+    QCOMPARE(toldUnknown.first().detail, QStringLiteral("The print system stopped answering after it took the job. "
+                                                        "Check the printer before printing again."));
+    QVERIFY(!follower.isFinished());
+    QCOMPARE(PrintJobCanceller::owed(), 0);
 
     // Back on the same spool, the scheduler has the job again and would
-    // print it: the cancel that could not get through gets through now.
+    // print it from the start, though the device had part of it: that is
+    // the decision that cancels it, and its end replaces "may still print".
     QVERIFY2(m_print.restartScheduler(&error), qPrintable(error));
-    QTRY_COMPARE_WITH_TIMEOUT(stateOfJob(), cancelled, kOutcomeMs);
-    // The canceller hears the print system's answer on its own thread: the
-    // job may show cancelled a moment before the debt is settled.
-    QTRY_VERIFY_WITH_TIMEOUT(!PrintJobCanceller::owes(queue, submitted.jobId), kOutcomeMs);
+    QTRY_VERIFY_WITH_TIMEOUT(follower.isFinished(), kOutcomeMs);
+    QCOMPARE(stateOfJob(), cancelled);
+    QVERIFY(!follower.outcome().ok);
+    QVERIFY(follower.outcome().settlesUnknown);
+    QVERIFY(!printJobOutcomeUnknown(follower.outcome()));
+    QCOMPARE(follower.outcome().message,
+             QStringLiteral("The printer stopped during the job; check the paper before printing again."));
+    QVERIFY2(follower.outcome().detail.startsWith(
+                 QStringLiteral("The print system started the job again after the printer took part of it.")),
+             qPrintable(follower.outcome().detail));
+    QCOMPARE(toldUnknown.size(), 1);
     QCOMPARE(m_print.queuedJobs(), QStringList());
     QCOMPARE(m_print.receivedJobs(queue), 0);
-    // The log tells the cancel that did not get through and the try that
-    // did.
-    const QString job = QStringLiteral("%1-%2").arg(queue).arg(submitted.jobId);
-    QCOMPARE(log.warningsMatching(QStringLiteral("^\\[Receipt\\] Print job %1 could not be cancelled \\(The print "
-                                                 "system cannot be reached\\.\\); trying again")
-                                      .arg(job)),
-             1);
-    QCOMPARE(log.linesMatching(QStringLiteral("^\\[Receipt\\] Print job %1 cancelled at try \\d+\\.$").arg(job)).size(),
-             1);
+    QCOMPARE(PrintJobCanceller::owed(), 0);
 }
 
 void ReportPrintSystemTest::anUnknownPrinterIsRefusedByTheTool()
@@ -1731,9 +1793,8 @@ void ReportPrintSystemTest::aCancelThePrintSystemNeverTookIsNotClaimedAfterAnEmp
     const QString queue = queueFor(QueueKind::SchedulerKilled, &error);
     QVERIFY2(!queue.isEmpty(), qPrintable(error));
     const int received = m_print.receivedJobs(queue);
-    // The scheduler dies while the device works, and is away when the tool
-    // tells the outcome and starts waiting for the print system to take the
-    // job's cancel.
+    // The scheduler dies while the device works, and is away while the
+    // tool follows the job it took.
     m_print.loseSchedulerWhilePrinting(queue, vornexa::test::PrintSystemFixture::SchedulerLoss::KilledAndLeftDown);
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -1741,35 +1802,24 @@ void ReportPrintSystemTest::aCancelThePrintSystemNeverTookIsNotClaimedAfterAnEmp
     tool.setProcessEnvironment(environment);
     tool.start(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), queue});
     QVERIFY(tool.waitForStarted());
-    QByteArray said;
-    QVERIFY(QTest::qWaitFor(
-        [&tool, &said] {
-            said += tool.readAllStandardError();
-            return said.count('\n') >= 2 || tool.state() == QProcess::NotRunning;
-        },
-        kOutcomeMs));
     QVERIFY2(m_print.waitForSchedulerBack(&error, kOutcomeMs), qPrintable(error));
-    const QString job = QString::fromUtf8(said).section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 2, 2);
-    const int number = job.section(QLatin1Char('-'), -1).toInt();
-    QVERIFY2(number > 0, said.constData());
 
     // The device delivers what it had: the job may well have printed.
     QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
 
-    // Back on an emptied spool, while the tool still waits: the print system
-    // no longer has the job, and its number is not handed out again.
-    QVERIFY2(m_print.restartSchedulerOnEmptySpool(number + 100, &error), qPrintable(error));
+    // Back on an emptied spool, while the tool still follows: the print
+    // system no longer has the job, and its number is not handed out again.
+    QVERIFY2(m_print.restartSchedulerOnEmptySpool(9000, &error), qPrintable(error));
     QVERIFY(QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, kOutcomeMs));
-    said += tool.readAllStandardError();
     QCOMPARE(tool.exitCode(), 3);
-    const QStringList lines = QString::fromUtf8(said).split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 4);
+    const QStringList lines = QString::fromUtf8(tool.readAllStandardError()).split(QLatin1Char('\n'));
+    // Nothing was cancelled, and it is not said to be: the print system's
+    // word is that it no longer knows the job.
+    QCOMPARE(lines.size(), 3);
     QCOMPARE(withoutJobNumber(lines.at(0)),
-             QStringLiteral("Print job Brief-N may still print when the print system is back."));
-    // Nothing was cancelled, and it is not said to be.
-    QCOMPARE(withoutJobNumber(lines.at(2)),
-             QStringLiteral("Print job Brief-N was not cancelled: the print system came back without it, so it may "
-                            "have printed."));
+             QStringLiteral("Print job Brief-N may have printed: the print system no longer knows it."));
+    QCOMPARE(lines.at(1), QStringLiteral("The print system no longer holds the job: it was started again without it, "
+                                         "or the job was removed. Check the printer before printing again."));
     QCOMPARE(m_print.receivedJobs(queue), received + 1);
     QCOMPARE(m_print.queuedJobs(), QStringList());
 }
@@ -1905,6 +1955,242 @@ void ReportPrintSystemTest::anA4RangeKeepsTheWholeDocumentsPageNumbers()
         QVERIFY(texts.value(index).contains(
             QStringLiteral("VORNEXA | S-2026-0042 | Intake model v4 | References 2026-09-22")));
     }
+}
+
+// A job the print system took is never cancelled for an answer that was
+// lost or cut: it is looked at again, prints once, and the operator is told
+// its real end, "sent", even after a "may still print".
+void ReportPrintSystemTest::aLostOrCutAnswerNeverCancelsTheJobAndItsRealEndIsTold_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::addColumn<int>("trouble");
+    const std::pair<PrintPath, const char *> paths[] = {
+        {PrintPath::Receipt58, "receipt 58"},       {PrintPath::SetupTestReceipt, "setup test"},
+        {PrintPath::SummaryDialog, "58 mm dialog"}, {PrintPath::BodyReportReceipt, "body report receipt"},
+        {PrintPath::A4Widget, "A4 page"},           {PrintPath::A4Tool, "A4 tool"},
+        {PrintPath::ReceiptTool, "receipt tool"}};
+    const std::pair<Trouble, const char *> troubles[] = {{Trouble::CutLook, "one look cut half-way"},
+                                                         {Trouble::TwoLooksLost, "two looks lost"},
+                                                         {Trouble::RestartedWithSpool, "restarted with its spool"}};
+    for (const auto &trouble : troubles) {
+        for (const auto &path : paths)
+            QTest::newRow(QByteArray(path.second) + ", " + trouble.second) << int(path.first) << int(trouble.first);
+    }
+}
+
+void ReportPrintSystemTest::aLostOrCutAnswerNeverCancelsTheJobAndItsRealEndIsTold()
+{
+    QFETCH(int, path);
+    QFETCH(int, trouble);
+    using Relay = vornexa::test::PrintSystemRelay;
+    QString error;
+    // The queues are made at the first row, all three, well before the
+    // rows that print on them: a device slow enough for two lost looks (4 s
+    // each) to fall while it works, and one slow enough for our job to
+    // wait behind a colleague's.
+    if (!m_sharedQueues.contains(QStringLiteral("CutDesk"))) {
+        QVERIFY2(m_print.addQueue(QStringLiteral("CutDesk"), QStringLiteral("Thermal receipt"), QString(), &error),
+                 qPrintable(error));
+        QVERIFY2(m_print.addSlowQueue(QStringLiteral("LostDesk"), 10, &error), qPrintable(error));
+        QVERIFY2(m_print.addSlowQueue(QStringLiteral("SpoolDesk"), 6, &error), qPrintable(error));
+        m_sharedQueues << QStringLiteral("CutDesk") << QStringLiteral("LostDesk") << QStringLiteral("SpoolDesk");
+    }
+    const Trouble kind = Trouble(trouble);
+    const QString queue = kind == Trouble::CutLook        ? QStringLiteral("CutDesk")
+                          : kind == Trouble::TwoLooksLost ? QStringLiteral("LostDesk")
+                                                          : QStringLiteral("SpoolDesk");
+    const int received = m_print.receivedJobs(queue);
+
+    Relay relay;
+    QVERIFY2(relay.start(kind == Trouble::CutLook        ? Relay::Mode::CutsTheFirstLook
+                         : kind == Trouble::TwoLooksLost ? Relay::Mode::LosesTwoLooks
+                                                         : Relay::Mode::AnswersLate,
+                         m_print.socketPath(), &error),
+             qPrintable(error));
+    int colleagues = 0;
+    if (kind == Trouble::RestartedWithSpool) {
+        // A colleague's job prints first; ours waits behind it when the
+        // print system is stopped, and both are in its spool when it is
+        // back 4 s later.
+        QVERIFY2(m_print.runTool(QStringLiteral("lp"), {QStringLiteral("-d"), queue, m_scanPath}, &error),
+                 qPrintable(error));
+        colleagues = 1;
+        QVERIFY(m_print.waitUntilPrinting(queue, kOutcomeMs));
+        m_print.loseSchedulerWhilePrinting(queue,
+                                           vornexa::test::PrintSystemFixture::SchedulerLoss::RestartedWithAJobQueued);
+    }
+    Outcome outcome;
+    {
+        vornexa::test::PrintSystemAt relayed(relay.address());
+        m_toolEnvironment = relay.environment();
+        outcome = printThrough(PrintPath(path), queue);
+        m_toolEnvironment.clear();
+    }
+    if (kind == Trouble::RestartedWithSpool)
+        QVERIFY2(m_print.waitForSchedulerBack(&error, kOutcomeMs), qPrintable(error));
+    else
+        QCOMPARE(relay.spoiledLooks(), kind == Trouble::CutLook ? 1 : 2);
+
+    const QString said = outcome.message + QLatin1Char('|') + outcome.detail + QLatin1Char('|') + outcome.note;
+    QVERIFY2(outcome.ok, qPrintable(said));
+    QCOMPARE(outcome.shownAs, expectedShownAs(PrintPath(path), Fate::Printed));
+    QCOMPARE(outcome.note, QString());
+    // No cancel reached the print system, and the job came out once.
+    QCOMPARE(relay.operations(Relay::kCancelJob), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1 + colleagues, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
+    QCOMPARE(m_print.receivedJobs(queue), received + 1 + colleagues);
+    QCOMPARE(PrintJobCanceller::owed(), 0);
+}
+
+// The listing the operator chose from offered both sides; at Print the
+// queue prints one side only (its driver changed meanwhile): refused before
+// anything is drawn into a job, with the reason, and nothing reaches the
+// queue.
+void ReportPrintSystemTest::sidesTheQueueNoLongerPrintsAreRefusedAtPrint()
+{
+    QString error;
+    const QString queue = QStringLiteral("DuplexDesk");
+    QVERIFY2(m_print.addQueue(queue, QStringLiteral("Office duplex laser"), QString(), &error), qPrintable(error));
+    QVERIFY2(m_print.setQueueDriver(queue, true, &error), qPrintable(error));
+    const int received = m_print.receivedJobs(queue);
+    WorkspaceContext context(nullptr, nullptr);
+    RecordingMessagePresenter presenter;
+    context.setMessagePresenter(&presenter);
+    VornBodyReportWidget page(completedScan(), context);
+    QString offered;
+    vornexa::test::ModalScript script({[this, queue, &offered, &error](QWidget *modal) {
+        auto *printers = child<QComboBox>(modal, "a4PrintPrinter");
+        auto *sides = child<QComboBox>(modal, "a4PrintSides");
+        auto *poll = new QTimer(modal);
+        QObject::connect(poll, &QTimer::timeout, modal, [this, modal, printers, sides, poll, queue, &offered, &error] {
+            const int index = printers->findText(queue);
+            if (index < 0)
+                return;
+            poll->stop();
+            printers->setCurrentIndex(index);
+            for (int i = 0; i < sides->count(); ++i)
+                offered += sides->itemText(i) + QLatin1Char(';');
+            sides->setCurrentIndex(sides->count() - 2);
+            // The printer's driver changes while the dialog is open.
+            if (!m_print.setQueueDriver(queue, false, &error))
+                offered = error;
+            QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+        });
+        poll->start(20);
+    }});
+    page.printA4();
+    QTRY_COMPARE_WITH_TIMEOUT(presenter.shown.size(), 1, kOutcomeMs);
+    // The listing offered both sides; the long edge was chosen.
+    QCOMPARE(offered, QStringLiteral("One-sided;Two-sided, long edge;Two-sided, short edge;"));
+    const RecordingMessagePresenter::Message &told = presenter.shown.first();
+    QVERIFY2(told.kind == MessagePresenter::Kind::Warning, qPrintable(told.text));
+    QCOMPARE(told.text, QStringLiteral("The printer cannot print as chosen.\nIt no longer prints two-sided, long edge; "
+                                       "it offers one-sided now. Print again to choose from what it offers. Nothing "
+                                       "was sent to the printer."));
+    QCOMPARE(m_print.pendingJobs(queue), 0);
+    QCOMPARE(m_print.receivedJobs(queue), received);
+
+    // The windowless path says the same.
+    PrintChoice choice;
+    choice.printer = queue;
+    choice.sides = PrintChoice::Sides::TwoSidedShortEdge;
+    const ReceiptJobResult job = printReportDocument(completedScan(), choice, -1);
+    QVERIFY(!job.ok);
+    QCOMPARE(job.jobId, 0);
+    QCOMPARE(job.message, QStringLiteral("The printer cannot print as chosen."));
+    QVERIFY2(job.detail.startsWith(QStringLiteral("It no longer prints two-sided, short edge;")),
+             qPrintable(job.detail));
+    QCOMPARE(m_print.pendingJobs(queue), 0);
+}
+
+void ReportPrintSystemTest::aSecondPressOnTheTestReceiptNeverSavesThePrinter_data()
+{
+    QTest::addColumn<QString>("presses");
+    QTest::newRow("Return, Return 40 ms apart") << "return,return";
+    QTest::newRow("Space, Space 40 ms apart") << "space,space";
+    QTest::newRow("a click, then Return") << "click,return";
+}
+
+// A press meant for the test receipt stays with it: a second one, quick
+// after the first, neither saves the printer nor closes the setup, and the
+// test's outcome is shown first.
+void ReportPrintSystemTest::aSecondPressOnTheTestReceiptNeverSavesThePrinter()
+{
+    QFETCH(QString, presses);
+    RecordingContext context;
+    const QString configured = QStringLiteral("Office");
+    ThermalPrinterSetupDialog dialog(context, systemPrinterDirectory(), QStringLiteral("Clinic"), configured);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *test = child<QPushButton>(&dialog, "thermalPrinterTest");
+    auto *list = child<QComboBox>(&dialog, "thermalPrinterList");
+    auto *status = child<QLabel>(&dialog, "thermalPrinterStatus");
+    QTRY_VERIFY_WITH_TIMEOUT(list->findData(QStringLiteral("Ready")) >= 0, kOutcomeMs);
+    list->setCurrentIndex(list->findData(QStringLiteral("Ready")));
+    QVERIFY(test->isEnabled());
+    test->setFocus();
+    const QStringList steps = presses.split(QLatin1Char(','));
+    for (int step = 0; step < steps.size(); ++step) {
+        if (step > 0)
+            QTest::qWait(40);
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &dialog;
+        if (steps.at(step) == QLatin1String("click"))
+            QTest::mouseClick(test, Qt::LeftButton);
+        else
+            QTest::keyClick(target, steps.at(step) == QLatin1String("return") ? Qt::Key_Return : Qt::Key_Space);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        test->isEnabled() && status->property("printerStatusKind").toString() != QLatin1String("working"), kOutcomeMs);
+    // Still open, nothing saved: the test's outcome is what it shows.
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(workstationSettings().defaultPrinterName, QString());
+    QCOMPARE(status->text(), QStringLiteral("Receipt sent to the printer driver."));
+    QCOMPARE(status->property("printerStatusKind").toString(), QStringLiteral("success"));
+    // Once shown, Save is there again for the operator.
+    QVERIFY(child<QPushButton>(&dialog, "thermalPrinterSave")->isEnabled());
+}
+
+// The program ends right after Print: a job on its way reaches the print
+// system first, and one the print system does not take in time is told as
+// not sent, before the program goes.
+void ReportPrintSystemTest::endingRightAfterPrintFinishesSendingOrSaysNothingWasSent()
+{
+    const QString queue = QStringLiteral("CounterPrinter");
+    const QString summary = buildConsultationSummaryText(completedScan());
+    const int received = m_print.receivedJobs(queue);
+    {
+        QObject window;
+        QList<ReceiptJobResult> told;
+        PrintRun *run = startReceiptPrint(queue, summary, 80.0, systemPrinterDirectory());
+        run->toldBy(&window);
+        connect(run, &PrintRun::finished, &window, [&told](const ReceiptJobResult &job) { told << job; });
+        const QPointer<PrintRun> held(run);
+        QVERIFY(PrintRun::finishSending(kOutcomeMs));
+        // Taken by the print system before the program went on to end.
+        QVERIFY(!held || held->phase() != PrintRun::Phase::Sending);
+        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, kOutcomeMs);
+        QVERIFY2(told.first().ok, qPrintable(told.first().message));
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+    }
+    {
+        QString error;
+        vornexa::test::PrintSystemRelay silent;
+        QVERIFY2(silent.start(vornexa::test::PrintSystemRelay::Mode::Silent, QString(), &error), qPrintable(error));
+        vornexa::test::PrintSystemAt away(silent.address());
+        QObject window;
+        QList<ReceiptJobResult> told;
+        PrintRun *run = startReceiptPrint(queue, summary, 80.0, systemPrinterDirectory());
+        run->toldBy(&window);
+        connect(run, &PrintRun::finished, &window, [&told](const ReceiptJobResult &job) { told << job; });
+        QVERIFY(!PrintRun::finishSending(500));
+        // Told before finishSending returned, while the window is there.
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().message, QStringLiteral("The print system does not answer."));
+        QCOMPARE(told.first().detail, QStringLiteral("Nothing was sent to the printer."));
+    }
+    QCOMPARE(m_print.receivedJobs(queue), received + 1);
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(ReportPrintSystemTest)

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void theA4PrintTellsWhatThePrintSystemDid();
     void noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem_data();
     void noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem();
+    void aCutAnswerAboutTheConsultationsJobNeverCancelsIt();
 
 private:
     PrintSystemFixture m_print;
@@ -85,13 +86,17 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid_data()
         QStringLiteral("The printer driver reported a failed or cancelled job.\nThe receipt printer does not answer.");
     QTest::newRow("device fails at once") << "FailsAtOnce" << -1 << false << failed << 0 << 0;
     QTest::newRow("device fails after a second") << "FailsLater" << -1 << false << failed << 0 << 0;
-    const QString mayStillPrint =
-        QStringLiteral("Print job Brief-N may still print when the print system is back.\nThe print system stopped "
-                       "answering after it took the job. Check the printer before printing again.");
-    // The device delivers what it had; the owed cancel stops the scheduler,
-    // back, from printing it again.
-    QTest::newRow("scheduler killed mid-job") << "Brief" << int(Loss::Killed) << false << mayStillPrint << 1 << 1;
-    QTest::newRow("scheduler restarted mid-job") << "Brief" << int(Loss::Restarted) << false << mayStillPrint << 0 << 0;
+    // The scheduler goes while the device works and comes back on its spool
+    // with the job put back to print from the start: that decides its
+    // cancel, told in place of "may still print" (a text ending in "*" is
+    // compared up to it). The device delivers what it had when the
+    // scheduler was killed, and nothing more.
+    const QString restartedAfterPart =
+        QStringLiteral("The printer stopped during the job; check the paper before printing again.\nThe print system "
+                       "started the job again after the printer took part of it.*");
+    QTest::newRow("scheduler killed mid-job") << "Brief" << int(Loss::Killed) << false << restartedAfterPart << 1 << 1;
+    QTest::newRow("scheduler restarted mid-job")
+        << "Brief" << int(Loss::Restarted) << false << restartedAfterPart << 0 << 0;
     const QString stoppedDuringJob =
         QStringLiteral("The printer stopped during the job; check the paper before printing again.\nThe print system "
                        "started the job again after the printer took part of it. The printer cut the receipt.");
@@ -104,10 +109,10 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid_data()
         << "Report sent to the printer.\nThe printer reported an error after printing 1 page; check the paper before "
            "printing again."
         << 1 << 1;
-    // Back while the old device still works: it delivers whatever the new
-    // scheduler did with the cancel, so "may still print" holds.
+    // Back while the old device still works: it delivers its copy, and the
+    // job the new scheduler started again is cancelled.
     QTest::newRow("scheduler killed and back at once")
-        << "Brief" << int(Loss::KilledAndBackSoon) << false << mayStillPrint << 1 << 1;
+        << "Brief" << int(Loss::KilledAndBackSoon) << false << restartedAfterPart << 1 << 1;
 }
 
 void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
@@ -141,16 +146,26 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
 
     // Told once the print system has the last word on the job: success in
     // an information box, anything else in a warning.
-    QTRY_VERIFY_WITH_TIMEOUT(!presenter.shown.isEmpty(), 90000);
+    // A "may still print" while the print system was away is replaced by
+    // the job's end once it answers again.
+    const auto mayStillPrint = [](const RecordingMessagePresenter::Message &message) {
+        return message.text.contains(QLatin1String("may still print when the print system is back."));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!presenter.shown.isEmpty() && !mayStillPrint(presenter.shown.last()), 90000);
     QString error;
     QVERIFY2(m_print.waitForSchedulerBack(&error), qPrintable(error));
-    QCOMPARE(presenter.shown.size(), 1);
-    const RecordingMessagePresenter::Message &message = presenter.shown.first();
+    QVERIFY(presenter.shown.size() == 1 || (presenter.shown.size() == 2 && mayStillPrint(presenter.shown.first())));
+    QCOMPARE(presenter.closings, presenter.shown.size() - 1);
+    const RecordingMessagePresenter::Message &message = presenter.shown.last();
     QCOMPARE(message.title, QStringLiteral("Report printing"));
     QCOMPARE(message.kind, printed ? MessagePresenter::Kind::Information : MessagePresenter::Kind::Warning);
-    QCOMPARE(QString(message.text)
-                 .replace(QRegularExpression(QStringLiteral("(Print job \\S+-)\\d+")), QStringLiteral("\\1N")),
-             text);
+    const QString shownText =
+        QString(message.text)
+            .replace(QRegularExpression(QStringLiteral("(Print job \\S+-)\\d+")), QStringLiteral("\\1N"));
+    if (text.endsWith(QLatin1Char('*')))
+        QVERIFY2(shownText.startsWith(text.chopped(1)), qPrintable(shownText));
+    else
+        QCOMPARE(shownText, text);
     if (printed) {
         // Said only once the job is out.
         QCOMPARE(m_print.receivedJobs(queue), received + 1);
@@ -159,7 +174,7 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
         QCOMPARE(pdfPageSize(jobs.last(), 1), QStringLiteral("595x842"));
     }
     // Nothing of it is left to print later; a scheduler that came back has
-    // taken the owed cancel.
+    // taken the cancel its restart decided.
     if (loss >= 0) {
         QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), 90000);
         // A device the scheduler left at work delivers in its own time.
@@ -335,6 +350,41 @@ void ResultPrintSystemTest::noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem()
     QVERIFY2(!told.contains(QLatin1String("driver")), qPrintable(told));
     if (mode == int(PrintSystemRelay::Mode::Silent))
         QCOMPARE(told, QStringLiteral("The printers could not be read. The print system does not answer."));
+}
+
+// The first answer about the consultation's job is cut half-way: the job is
+// looked at again, never cancelled, prints once, and the window ends with
+// "sent", never "may still print".
+void ResultPrintSystemTest::aCutAnswerAboutTheConsultationsJobNeverCancelsIt()
+{
+    QString error;
+    const QString queue = QStringLiteral("Office");
+    const int received = m_print.receivedJobs(queue);
+    PrintSystemRelay relay;
+    QVERIFY2(relay.start(PrintSystemRelay::Mode::CutsTheFirstLook, m_print.socketPath(), &error), qPrintable(error));
+    PrintSystemAt relayed(relay.address());
+    WorkspaceContext context(nullptr, nullptr);
+    RecordingMessagePresenter presenter;
+    context.setMessagePresenter(&presenter);
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    ResultPrintActions actions(
+        context, nullptr, [record] { return record; }, record.value(QStringLiteral("wellness_consultation")).toObject(),
+        QStringLiteral("en"));
+    ModalScript script({[](QWidget *modal) {
+                            QMetaObject::invokeMethod(child<QPushButton>(modal, "pagePreviewPrint"), "click",
+                                                      Qt::QueuedConnection);
+                        },
+                        vornexa::test::printOnQueue(queue)});
+    actions.previewA4Consultation();
+    QTRY_VERIFY_WITH_TIMEOUT(!presenter.shown.isEmpty(), 90000);
+    QCOMPARE(relay.spoiledLooks(), 1);
+    QCOMPARE(presenter.shown.size(), 1);
+    QCOMPARE(presenter.shown.first().kind, MessagePresenter::Kind::Information);
+    QCOMPARE(presenter.shown.first().text,
+             QStringLiteral("Report sent to the printer.\nConfirm paper output at the printer."));
+    QCOMPARE(relay.operations(PrintSystemRelay::kCancelJob), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, 90000);
+    QCOMPARE(m_print.queuedJobs(), QStringList());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(ResultPrintSystemTest)

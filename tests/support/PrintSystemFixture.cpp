@@ -445,6 +445,41 @@ bool PrintSystemFixture::addFailingQueue(const QString &name, int failAfterSecon
                        QStringLiteral("Thermal receipt 80 mm"), QStringLiteral("Counter"), error);
 }
 
+bool PrintSystemFixture::setQueueDriver(const QString &name, bool twoSided, QString *error)
+{
+    QByteArray ppd = "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                     "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TESTA4.PPD\"\n"
+                     "*Manufacturer: \"Test\"\n*Product: \"(Test A4)\"\n*ModelName: \"Test A4\"\n"
+                     "*ShortNickName: \"Test A4\"\n*NickName: \"Test A4\"\n*PSVersion: \"(3010.000) 0\"\n"
+                     "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
+                     "*cupsFilter: \"application/pdf 0 -\"\n"
+                     "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n"
+                     "*DefaultPageSize: A4\n*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+                     "*CloseUI: *PageSize\n"
+                     "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n"
+                     "*DefaultPageRegion: A4\n*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+                     "*CloseUI: *PageRegion\n"
+                     "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
+                     "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n";
+    if (twoSided)
+        ppd += "*OpenUI *Duplex/2-Sided Printing: PickOne\n*OrderDependency: 10 AnySetup *Duplex\n"
+               "*DefaultDuplex: None\n*Duplex None/Off: \"<</Duplex false>>setpagedevice\"\n"
+               "*Duplex DuplexNoTumble/Long Edge: \"<</Duplex true/Tumble false>>setpagedevice\"\n"
+               "*Duplex DuplexTumble/Short Edge: \"<</Duplex true/Tumble true>>setpagedevice\"\n"
+               "*CloseUI: *Duplex\n";
+    const QString file =
+        path(QStringLiteral("%1-%2.ppd").arg(name, twoSided ? QStringLiteral("duplex") : QStringLiteral("simplex")));
+    if (!writeFile(file, ppd)) {
+        *error = QStringLiteral("Could not write the queue's driver.");
+        return false;
+    }
+    QString output;
+    if (runTool(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-P"), file}, &output))
+        return true;
+    *error = QStringLiteral("lpadmin refused the driver: ") + output;
+    return false;
+}
+
 bool PrintSystemFixture::addSlowQueue(const QString &name, int delaySeconds, QString *error)
 {
     const int port = startListener(name, error);
@@ -606,6 +641,20 @@ void PrintSystemFixture::loseSchedulerWhilePrinting(const QString &queue, Schedu
     m_schedulerLoss.reset(QThread::create([this, queue, loss, received] {
         if (!waitUntilPrinting(queue, 90000)) {
             m_schedulerLossError = QStringLiteral("No job of %1 reached the device.").arg(queue);
+            return;
+        }
+        if (loss == SchedulerLoss::RestartedWithAJobQueued) {
+            QElapsedTimer queued;
+            queued.start();
+            while (pendingJobs(queue) < 2 && queued.elapsed() < 90000)
+                QThread::msleep(50);
+            if (pendingJobs(queue) < 2) {
+                m_schedulerLossError = QStringLiteral("No second job waited on %1.").arg(queue);
+                return;
+            }
+            stopScheduler();
+            QThread::msleep(4000);
+            restartScheduler(&m_schedulerLossError);
             return;
         }
         if (loss == SchedulerLoss::KilledAndLeftDown) {

@@ -67,6 +67,11 @@ public:
     // says "The printer ran out of paper." and exits 1 (the print system
     // holds the job for a retry).
     bool addPrintsThenFailsQueue(const QString &name, QString *error);
+    // The queue's driver becomes a PostScript description (PPD) of an A4
+    // printer that prints both sides (twoSided) or one side only: the print
+    // system then lists the sides it prints (sides-supported), as it does
+    // for no raw queue. Jobs still reach the queue's listener as sent.
+    bool setQueueDriver(const QString &name, bool twoSided, QString *error);
     // The printer is mended: the queue's device becomes a job listener that
     // takes jobs (the queue stays stopped until resumed).
     bool mendQueue(const QString &name, QString *error);
@@ -114,7 +119,11 @@ public:
         KilledAndLeftDown,
         // Killed and started again a second later on its spool, while the
         // device it started still works on the job.
-        KilledAndBackSoon
+        KilledAndBackSoon,
+        // Once a second job waits behind the one printing (ours behind a
+        // colleague's), stopped as a service restart does and started
+        // again 4 s later on its spool, both jobs in it.
+        RestartedWithAJobQueued
     };
     // From a thread of its own, so that the print path waits for its
     // outcome meanwhile: once the queue prints a job, the scheduler goes as

@@ -39,6 +39,7 @@ public:
             m_state = State::Headers;
             m_line.clear();
             m_headers.clear();
+            m_head.clear();
             m_headers.append(byte);
             return true;
         case State::Headers:
@@ -47,6 +48,7 @@ public:
                 headersDone();
             return false;
         case State::Body:
+            keepHead(byte);
             if (--m_remaining <= 0)
                 m_state = State::Idle;
             return false;
@@ -60,6 +62,7 @@ public:
             }
             return false;
         case State::ChunkData:
+            keepHead(byte);
             if (--m_remaining <= 0) {
                 m_state = State::ChunkEnd;
                 m_remaining = 2;
@@ -82,8 +85,21 @@ public:
         return false;
     }
 
+    // The IPP operation of the request under way, once its body's first
+    // four bytes (version, operation) came; -1 before.
+    int operation() const
+    {
+        return m_head.size() < 4 ? -1 : (int(uchar(m_head.at(2))) << 8) | int(uchar(m_head.at(3)));
+    }
+
 private:
     enum class State { Idle, Headers, Body, ChunkSize, ChunkData, ChunkEnd, Trailer };
+
+    void keepHead(char byte)
+    {
+        if (m_head.size() < 4)
+            m_head.append(byte);
+    }
 
     void headersDone()
     {
@@ -103,6 +119,7 @@ private:
     }
 
     State m_state = State::Idle;
+    QByteArray m_head;
     QByteArray m_headers;
     QByteArray m_line;
     qint64 m_remaining = 0;
@@ -123,6 +140,15 @@ struct Connection
     int requests = 0;
     // A swallowed request: nothing more passes either way.
     bool swallowed = false;
+    // The request under way: its operation was counted; its bytes are held
+    // until its operation says whether it passes (CutsTheFirstLook,
+    // LosesTwoLooks).
+    bool counted = false;
+    bool deciding = false;
+    QByteArray held;
+    // The answer is cut half-way: gathered until its body starts.
+    bool cutAnswer = false;
+    QByteArray cutBuffer;
     std::deque<Pending> answers;
     // When the last piece queued is due (AnswersSlowly).
     Clock::time_point lastDue;
@@ -167,6 +193,11 @@ bool PrintSystemRelay::start(Mode mode, const QString &upstream, QString *error,
 {
     m_mode = mode;
     m_lostFollowUp = false;
+    m_spoiledLooks = 0;
+    {
+        std::lock_guard<std::mutex> locker(m_operationsLock);
+        m_operations.clear();
+    }
     m_upstream = upstream;
     m_delayMs = delayMs;
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -199,6 +230,13 @@ void PrintSystemRelay::stop()
     closeFd(m_listener);
     closeFd(m_wake[0]);
     closeFd(m_wake[1]);
+}
+
+int PrintSystemRelay::operations(int operation) const
+{
+    std::lock_guard<std::mutex> locker(m_operationsLock);
+    const auto found = m_operations.find(operation);
+    return found == m_operations.end() ? 0 : found->second;
 }
 
 QString PrintSystemRelay::address() const
@@ -269,10 +307,11 @@ void PrintSystemRelay::run()
                 }
                 if (m_mode == Mode::Silent || connection.swallowed)
                     continue;
+                const bool byOperation = m_mode == Mode::CutsTheFirstLook || m_mode == Mode::LosesTwoLooks;
                 // Bytes up to the start of a swallowed request pass on.
-                ssize_t passed = 0;
-                for (; passed < got; ++passed) {
-                    if (connection.reader.feed(buffer[passed])) {
+                QByteArray out;
+                for (ssize_t at = 0; at < got; ++at) {
+                    if (connection.reader.feed(buffer[at])) {
                         const int count = ++m_requests;
                         const bool followUp = ++connection.requests == 2;
                         const bool loseFollowUp =
@@ -284,9 +323,37 @@ void PrintSystemRelay::run()
                             connection.swallowed = true;
                             break;
                         }
+                        connection.counted = false;
+                        connection.deciding = byOperation;
                     }
+                    (connection.deciding ? connection.held : out).append(buffer[at]);
+                    const int operation = connection.reader.operation();
+                    if (connection.counted || operation < 0)
+                        continue;
+                    connection.counted = true;
+                    if (connection.deciding) {
+                        connection.deciding = false;
+                        // A look: the job's record asked first on its
+                        // connection.
+                        const bool look = operation == kGetJobAttributes && connection.requests == 1;
+                        if (look && m_mode == Mode::LosesTwoLooks && m_spoiledLooks.load() < 2) {
+                            ++m_spoiledLooks;
+                            connection.swallowed = true;
+                            connection.held.clear();
+                            break;
+                        }
+                        if (look && m_mode == Mode::CutsTheFirstLook && m_spoiledLooks.load() < 1) {
+                            ++m_spoiledLooks;
+                            connection.cutAnswer = true;
+                        }
+                        out += connection.held;
+                        connection.held.clear();
+                    }
+                    std::lock_guard<std::mutex> locker(m_operationsLock);
+                    ++m_operations[operation];
                 }
-                if (passed > 0 && (connection.server < 0 || !writeAll(connection.server, buffer, passed)))
+                if (!out.isEmpty()
+                    && (connection.server < 0 || !writeAll(connection.server, out.constData(), out.size())))
                     connection.done = true;
             }
             if (serverEvents && connection.server >= 0) {
@@ -295,6 +362,16 @@ void PrintSystemRelay::run()
                     closeFd(connection.server);
                     if (connection.answers.empty())
                         connection.done = true;
+                } else if (connection.cutAnswer) {
+                    // The headers and half of what came of the body, then
+                    // the connection closes.
+                    connection.cutBuffer += QByteArray(buffer, int(got));
+                    const int headersEnd = connection.cutBuffer.indexOf("\r\n\r\n");
+                    const int body = headersEnd < 0 ? 0 : connection.cutBuffer.size() - headersEnd - 4;
+                    if (headersEnd >= 0 && body >= 16) {
+                        writeAll(connection.client, connection.cutBuffer.constData(), headersEnd + 4 + body / 2);
+                        connection.done = true;
+                    }
                 } else if (!connection.swallowed && m_mode == Mode::AnswersSlowly) {
                     // Pieces of kSlowPieceBytes, whatever sizes the scheduler
                     // writes in, so the answer's time does not depend on them.

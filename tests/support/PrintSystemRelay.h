@@ -5,7 +5,9 @@
 #include <QStringList>
 
 #include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace vornexa::test {
@@ -50,6 +52,15 @@ private:
 //    request that comes second on its connection is swallowed, once: the
 //    job's record a submission asks for right after the job (every other
 //    request of the print paths has a connection of its own).
+//  - CutsTheFirstLook: passes everything on, but the answer to the first
+//    look at a job (a Get-Job-Attributes that opens its connection, as
+//    every look of a follower does; the submission's own record comes
+//    second on its connection) is cut half-way through its IPP body and its
+//    connection closed, once.
+//  - LosesTwoLooks: passes everything on, but the first two looks at a job
+//    are swallowed: their connections stay silent.
+// Every mode but Silent counts the IPP operations that reach the scheduler
+// (operations()): a test sees whether a Cancel-Job got through.
 class PrintSystemRelay
 {
 public:
@@ -59,8 +70,13 @@ public:
         LosesEveryFirstOfTwoRequests,
         AnswersLate,
         AnswersSlowly,
-        LosesTheFirstFollowUpRequest
+        LosesTheFirstFollowUpRequest,
+        CutsTheFirstLook,
+        LosesTwoLooks
     };
+    // IPP operation ids, for operations().
+    static constexpr int kGetJobAttributes = 0x0009;
+    static constexpr int kCancelJob = 0x0008;
 
     PrintSystemRelay() = default;
     ~PrintSystemRelay();
@@ -80,6 +96,11 @@ public:
     int requests() const { return m_requests.load(); }
     // Connections taken so far.
     int connections() const { return m_connections.load(); }
+    // Requests of the IPP operation that reached the scheduler.
+    int operations(int operation) const;
+    // Looks at a job that were cut or swallowed so far (CutsTheFirstLook,
+    // LosesTwoLooks).
+    int spoiledLooks() const { return m_spoiledLooks.load(); }
 
 private:
     void run();
@@ -94,6 +115,9 @@ private:
     int m_wake[2] = {-1, -1};
     std::atomic<int> m_requests{0};
     std::atomic<int> m_connections{0};
+    std::atomic<int> m_spoiledLooks{0};
+    mutable std::mutex m_operationsLock;
+    std::map<int, int> m_operations;
     std::unique_ptr<std::thread> m_thread;
 };
 

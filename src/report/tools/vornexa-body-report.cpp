@@ -50,20 +50,22 @@ constexpr char kHelp[] = "\n\n"
                          "\"receipt\" or \"system\"; a print system that cannot be asked is a\n"
                          "failure that says why).\n"
                          "\n"
-                         "A print waits for the print system's last word on the job. Results are a\n"
-                         "message on line 1 and a detail on line 2: on standard output when done,\n"
-                         "on standard error otherwise, with a third line when the job's cancel is\n"
-                         "owed to a print system that went away.\n"
+                         "A print waits for the print system's last word on the job: a look at the\n"
+                         "job that fails or is cut is made again, and never cancels the job. Results\n"
+                         "are a message on line 1 and a detail on line 2: on standard output when\n"
+                         "done, on standard error otherwise, with a third line when a cancel the\n"
+                         "job needed (the printer started it again after taking part of it) was\n"
+                         "not taken by the print system at once.\n"
                          "\n"
                          "Exit status:\n"
                          "  0  done: saved, listed, or printed to the end\n"
                          "  1  refused or failed: nothing (more) of the job will print\n"
                          "  2  bad arguments, or an unreadable or non-object JSON file\n"
-                         "  3  outcome unknown: the print system went away after it took the job,\n"
-                         "     which may still print when the print system is back; do not print\n"
-                         "     again before checking the printer. The tool waits up to 15 s for the\n"
-                         "     print system to take the job's cancel and says whether it did; a job\n"
-                         "     the printer had started may still print even when it did.\n"
+                         "  3  outcome unknown: the print system went away after it took the job and\n"
+                         "     did not answer again within 30 s (the job may still print when it is\n"
+                         "     back), no longer knows the job (it may have printed), or answers for\n"
+                         "     its number with another job; do not print again before checking the\n"
+                         "     printer. Also when a cancel the job needed was not taken within 15 s.\n"
                          "  4  waiting at the printer: the job is left to the printer and may still\n"
                          "     print; do not print again before checking the printer\n"
                          "\n"
@@ -78,9 +80,14 @@ constexpr int kExitBadArguments = 2;
 constexpr int kExitOutcomeUnknown = 3;
 constexpr int kExitWaiting = 4;
 
-// How long the tool stays for a cancel owed to a print system that went
-// away: a restarted scheduler starts the jobs it kept at once.
+// How long the tool stays for a cancel the job needed that the print
+// system did not take at once: a restarted scheduler starts the jobs it
+// kept at once.
 constexpr int kOwedCancelWaitMs = 15000;
+// How long the tool still looks at a job the print system stopped answering
+// about, for its real end; the whole print stays within the bound the help
+// states.
+constexpr int kToolFollowUpMs = 30000;
 
 // What the print system says (a queue's name, its state message, an error
 // text) on one line of the tool's output, whatever it holds: a line break
@@ -207,7 +214,7 @@ int printA4(const QJsonObject &record, int section, const QString &printerName)
     PrintChoice choice;
     choice.printer = name;
     // The tool waits for the print system's last word on the job.
-    const ReceiptJobResult job = followPrintJob(printReportDocument(record, choice, section));
+    const ReceiptJobResult job = followPrintJob(printReportDocument(record, choice, section), -1, kToolFollowUpMs);
     // A job printed before the device failed says so in place of the name.
     if (job.ok)
         return done(QString::fromUtf8("Report sent to the printer driver."),
@@ -215,13 +222,13 @@ int printA4(const QJsonObject &record, int section, const QString &printerName)
     return reportJob(job);
 }
 
-// A job whose cancel the print system did not take: the tool stays a while
-// for the print system to come back and take it, then says what became of
-// the cancel.
-void settleOwedCancel(const ReceiptJobResult &job)
+// A job whose needed cancel the print system did not take: the tool stays a
+// while for the print system to take it, then says what became of the
+// cancel. True when nothing (more) of the job will print for it.
+bool settleOwedCancel(const ReceiptJobResult &job)
 {
     if (!PrintJobCanceller::owes(job.queue, job.jobId))
-        return;
+        return true;
     QElapsedTimer waited;
     waited.start();
     QEventLoop loop;
@@ -244,26 +251,26 @@ void settleOwedCancel(const ReceiptJobResult &job)
                                        "printer had started it: it may still print.")
                             .arg(name)
                       : QStringLiteral("Print job %1 was cancelled when the print system came back.").arg(name));
-        return;
+        return !settlement.startedPrinting;
     case PrintJobCanceller::Settled::Ended:
         // Not said to be cancelled: it may have printed, or a cancel whose
         // answer was lost may have ended it.
         writeLine(stderr, QStringLiteral("Print job %1 had already ended when the print system came back: it may have "
                                          "printed.")
                               .arg(name));
-        return;
+        return true;
     case PrintJobCanceller::Settled::Gone:
         // Nothing was cancelled: the print system came back without the job
         // (an emptied spool), and what the printer made of it is unknown.
         writeLine(stderr, QStringLiteral("Print job %1 was not cancelled: the print system came back without it, so it "
                                          "may have printed.")
                               .arg(name));
-        return;
+        return false;
     case PrintJobCanceller::Settled::NotOurs:
-        writeLine(stderr, QStringLiteral("Print job %1 was not cancelled: the print system gives its number to another "
-                                         "job now.")
+        writeLine(stderr, QStringLiteral("Print job %1 was not cancelled: the print system answers for its number "
+                                         "with another job.")
                               .arg(name));
-        return;
+        return false;
     case PrintJobCanceller::Settled::None:
     case PrintJobCanceller::Settled::Owed:
     case PrintJobCanceller::Settled::GaveUp: break;
@@ -271,6 +278,7 @@ void settleOwedCancel(const ReceiptJobResult &job)
     writeLine(stderr, QStringLiteral("Print job %1 could not be cancelled: cancel it when the print system is "
                                      "back, or it may print.")
                           .arg(name));
+    return false;
 }
 
 int reportJob(const ReceiptJobResult &job)
@@ -280,11 +288,11 @@ int reportJob(const ReceiptJobResult &job)
     writeLine(stderr, oneLine(job.message));
     if (!job.detail.isEmpty())
         writeLine(stderr, oneLine(job.detail));
-    if (printJobOutcomeUnknown(job)) {
-        settleOwedCancel(job);
+    if (printJobOutcomeUnknown(job))
         return kExitOutcomeUnknown;
-    }
-    return printJobStillWaiting(job) ? kExitWaiting : kExitFailed;
+    if (printJobStillWaiting(job))
+        return kExitWaiting;
+    return settleOwedCancel(job) ? kExitFailed : kExitOutcomeUnknown;
 }
 
 // Standard error carries the tool's own plain lines only; the libraries'
@@ -368,5 +376,6 @@ int main(int argc, char **argv)
         return reportJob(number == 58 ? saveReceiptPdf58(summary, arguments.at(3))
                                       : saveReceiptPdf80(summary, arguments.at(3)));
     return reportJob(followPrintJob(number == 58 ? printReceipt58(arguments.at(3), summary)
-                                                 : printReceipt80(arguments.at(3), summary)));
+                                                 : printReceipt80(arguments.at(3), summary),
+                                    -1, kToolFollowUpMs));
 }
