@@ -115,5 +115,5 @@ bool printJobStillWaiting(const ReceiptJobResult &outcome);
 bool printJobOutcomeUnknown(const ReceiptJobResult &outcome);
 
 // Follows the job to its end on a local event loop and returns the outcome:
-// for command-line tools and tests, never for a window.
+// for tests, never for a window (a print is a PrintRun).
 ReceiptJobResult followPrintJob(const ReceiptJobResult &submitted, int waitMs = -1);

@@ -13,25 +13,42 @@
 
 namespace {
 
-// The application's teller for failures whose window went, while its
-// guard lives. Used on the window's thread only.
-struct UnheardFailureTeller
+// The application's runs: the parent of every run and the holder of the
+// teller for failures whose window went, while its guard lives. It is the
+// application's child, so it goes with the application, and it is used on
+// the window's thread only.
+class ApplicationPrintRuns : public QObject
 {
+public:
+    explicit ApplicationPrintRuns(QObject *application)
+        : QObject(application)
+    { }
+
+    // The application's, made on first use; none without an application.
+    static ApplicationPrintRuns *ofApplication()
+    {
+        QObject *application = QCoreApplication::instance();
+        if (!application)
+            return nullptr;
+        for (QObject *child : application->children()) {
+            if (auto *runs = dynamic_cast<ApplicationPrintRuns *>(child))
+                return runs;
+        }
+        return new ApplicationPrintRuns(application);
+    }
+
     QPointer<QObject> guard;
     PrintRun::Teller tell;
 };
-
-UnheardFailureTeller &unheardFailureTeller()
-{
-    static UnheardFailureTeller teller;
-    return teller;
-}
 
 } // namespace
 
 void PrintRun::setUnheardFailureTeller(QObject *guard, Teller teller)
 {
-    unheardFailureTeller() = UnheardFailureTeller{guard, std::move(teller)};
+    if (ApplicationPrintRuns *runs = ApplicationPrintRuns::ofApplication()) {
+        runs->guard = guard;
+        runs->tell = std::move(teller);
+    }
 }
 
 void PrintRun::toldBy(QObject *listener)
@@ -46,7 +63,7 @@ PrintRun *PrintRun::create()
 }
 
 PrintRun::PrintRun()
-    : QObject(QCoreApplication::instance())
+    : QObject(ApplicationPrintRuns::ofApplication())
 { }
 
 PrintRun::~PrintRun() = default;
@@ -121,7 +138,6 @@ void PrintRun::follow(const ReceiptJobResult &submitted)
         return;
     }
     m_phase = Phase::Following;
-    m_submitted = submitted;
     auto *follower = new PrintJobFollower(submitted, this);
     m_follower = follower;
     connect(follower, &PrintJobFollower::waitingForPrintSystem, this, &PrintRun::setWaiting);
@@ -142,9 +158,9 @@ void PrintRun::finish(const ReceiptJobResult &outcome)
     const bool unheard = m_hasListener && !m_listener;
     Q_EMIT finished(outcome);
     if (unheard && !outcome.ok) {
-        const UnheardFailureTeller &teller = unheardFailureTeller();
-        if (teller.guard && teller.tell)
-            teller.tell(outcome);
+        const auto *runs = dynamic_cast<const ApplicationPrintRuns *>(parent());
+        if (runs && runs->guard && runs->tell)
+            runs->tell(outcome);
     }
     deleteLater();
 }
