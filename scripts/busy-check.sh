@@ -6,12 +6,15 @@
 #
 #   scripts/busy-check.sh [--rounds N] [--workers N] [ctest arguments...]
 #
-# --rounds N   how many runs in a row (default 3)
-# --workers N  busy processes beside the suite (default twice the cores)
+# --rounds N   how many runs in a row, 1 or more (default 3)
+# --workers N  busy processes beside the suite, 1 or more (default twice the
+#              cores)
 # -h, --help   prints this text and does nothing else
 #
-# Exit status: 0 every round passed (and 0 for --help), 1 a round failed; a
-# failed install ends the script with that step's status.
+# Exit status: 0 every round passed (and 0 for --help), 1 a round failed, 64
+# a wrong argument (a value that is no whole number of 1 or more, or none),
+# before anything runs; a failed install ends the script with that step's
+# status.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/common.sh
@@ -20,8 +23,8 @@ rounds=3
 workers=$((2 * $(nproc 2>/dev/null || echo 2)))
 while [[ $# -gt 0 ]]; do
     case "$1" in
-        --rounds) rounds=$2; shift 2 ;;
-        --workers) workers=$2; shift 2 ;;
+        --rounds) rounds=$(count_value "$0" "$1" "${@:2:1}"); shift 2 ;;
+        --workers) workers=$(count_value "$0" "$1" "${@:2:1}"); shift 2 ;;
         -h|--help) print_help "$0"; exit 0 ;;
         *) break ;;
     esac

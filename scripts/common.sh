@@ -53,6 +53,31 @@ print_help() {
     awk 'NR == 1 { next } /^#/ { sub(/^# ?/, ""); print; next } { exit }' "$1"
 }
 
+# The status of a script given an argument it cannot use (a value that is no
+# number, an option without its value), apart from the statuses of its work.
+VORNEXA_EXIT_USAGE=64
+
+# refuse_argument SCRIPT TEXT: says what is wrong and where the help is, on
+# standard error, and ends the script with the usage status.
+refuse_argument() {
+    echo "$1: $2" >&2
+    echo "Run $1 --help for its arguments." >&2
+    exit "$VORNEXA_EXIT_USAGE"
+}
+
+# count_value SCRIPT OPTION [VALUE]: prints VALUE when it is a whole number
+# of 1 or more; refuses it otherwise, and refuses a missing one. Called as
+# count=$(count_value "$0" "$1" "${@:2:1}") so that a missing value is seen.
+count_value() {
+    if [[ $# -lt 3 ]]; then
+        refuse_argument "$1" "$2 needs a number."
+    fi
+    if [[ ! $3 =~ ^[0-9]{1,9}$ ]] || (( 10#$3 < 1 )); then
+        refuse_argument "$1" "$2 takes a whole number of 1 or more, not '$3'."
+    fi
+    echo $(( 10#$3 ))
+}
+
 # Run rather than sourced: it only explains itself.
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
     print_help "$0"

@@ -25,8 +25,10 @@
 # regression case, and fixed.
 #
 # Exit status: 0 no target failed (and 0 for --help), 1 a target found a
-# crash, a leak or a time-out, 2 a target is not built (clang missing, or a
-# name that is no target); a failed configure or build ends the script with
+# crash, a leak or a time-out, 2 a target is not built (clang missing), 64 a
+# wrong argument (a number that is no whole number of 1 or more, an option
+# without its value, an unknown option or a name that is no target), before
+# anything is built or run; a failed configure or build ends the script with
 # that step's status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,15 +47,21 @@ build=${VORNEXA_BUILD:-$source_dir/build}
 targets=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
-    --seconds) seconds=$2; shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
-    --max-len) max_len=$2; shift 2 ;;
-    --build) build=$2; shift 2 ;;
+    --seconds) seconds=$(count_value "$0" "$1" "${@:2:1}"); shift 2 ;;
+    --runs) runs=$(count_value "$0" "$1" "${@:2:1}"); shift 2 ;;
+    --max-len) max_len=$(count_value "$0" "$1" "${@:2:1}"); shift 2 ;;
+    --build)
+      [[ $# -ge 2 && -n $2 ]] || refuse_argument "$0" "--build needs a folder."
+      build=$2; shift 2 ;;
     -h|--help)
       print_help "$0"
       echo "Targets here: ${all_targets[*]}"
       exit 0 ;;
-    *) targets+=("$1"); shift ;;
+    -*) refuse_argument "$0" "unknown option '$1'." ;;
+    *)
+      [[ " ${all_targets[*]} " == *" $1 "* ]] \
+        || refuse_argument "$0" "no target is named '$1' (targets here: ${all_targets[*]})."
+      targets+=("$1"); shift ;;
   esac
 done
 if [[ ${#targets[@]} -eq 0 ]]; then

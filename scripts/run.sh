@@ -4,11 +4,11 @@
 # virtual display that is served by VNC on 127.0.0.1 only; Ctrl-C stops it.
 #
 #   scripts/run.sh [program arguments...]
-#   scripts/run.sh --help
+#   scripts/run.sh -h | --help
 #
 # Arguments go to the program (scripts/run.sh --self-check runs the
-# installation self-check; build/bin/vornexa --help lists them). --help as
-# the first argument prints this text and does nothing else.
+# installation self-check; build/bin/vornexa --help lists them). -h or
+# --help as the first argument prints this text and does nothing else.
 # VORNEXA_BUILD names the build tree (default: build in the checkout);
 # VORNEXA_DISPLAY_NUMBER, VORNEXA_VNC_PORT and VORNEXA_SCREEN (WxH) set the
 # virtual display's first number (77), port (5900) and size (1920x1080).
@@ -18,7 +18,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-if [ "${1:-}" = "--help" ]; then
+if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
     print_help "$0"
     exit 0
 fi

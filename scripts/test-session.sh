@@ -4,17 +4,17 @@
 # Builds and installs nothing.
 #
 #   dbus-run-session -- bash scripts/test-session.sh [ctest arguments...]
-#   scripts/test-session.sh --help
+#   scripts/test-session.sh -h | --help
 #
-# Arguments go to ctest; --help as the first prints this text and does
-# nothing else. VORNEXA_BUILD names the build tree (default: build in the
+# Arguments go to ctest; -h or --help as the first prints this text and
+# does nothing else. VORNEXA_BUILD names the build tree (default: build in the
 # checkout).
 #
 # Exit status: ctest's (0 every test passed); 0 for --help.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-if [ "${1:-}" = "--help" ]; then
+if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
     print_help "$0"
     exit 0
 fi

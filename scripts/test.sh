@@ -4,12 +4,12 @@
 # private D-Bus session with a keyring and a virtual display of its own.
 #
 #   scripts/test.sh [--sanitize] [ctest arguments...]
-#   scripts/test.sh --help
+#   scripts/test.sh -h | --help
 #
 # --sanitize  first: the suite is built and run with AddressSanitizer and
 #             UndefinedBehaviorSanitizer in a build tree of its own
 #             (build-sanitize, or VORNEXA_SANITIZE_BUILD)
-# --help      first: prints this text and does nothing else
+# -h, --help  first: prints this text and does nothing else
 # Other arguments go to ctest (-R tst_name runs the tests it names).
 # VORNEXA_BUILD names the build tree (default: build in the checkout).
 #
@@ -19,7 +19,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-if [ "${1:-}" = "--help" ]; then
+if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
     print_help "$0"
     exit 0
 fi

@@ -21,6 +21,7 @@ inline const QString usbDevicesOption = QStringLiteral("--usb-devices");
 inline const QString vornDevicesOption = QStringLiteral("--vorn-devices");
 inline const QString vornProbeOption = QStringLiteral("--vorn-probe");
 inline const QString helpOption = QStringLiteral("--help");
+inline const QString shortHelpOption = QStringLiteral("-h");
 
 inline const char qpaPlatformVariable[] = "QT_QPA_PLATFORM";
 inline const char headlessPlatform[] = "offscreen";
@@ -32,13 +33,15 @@ inline const char headlessPlatform[] = "offscreen";
 // at the lock's name, a lock file left behind that cannot be taken over),
 // else with the event loop's result. The self-check ends with 0 (passed), 1 (failed) or 2
 // (report file not written), the USB listing with 0 or 2 (no device), the
-// probe with 0 (connected) or 3 (not connected), the help with 0.
+// probe with 0 (connected) or 3 (not connected), the help with 0; --output
+// without a file is refused with 64 before anything is checked.
 constexpr int exitOk = 0;
 constexpr int exitFailure = 1;
 constexpr int exitSelfCheckOutputFailed = 2;
 constexpr int exitNoUsbDevices = 2;
 constexpr int exitAlreadyRunning = 2;
 constexpr int exitStorageFailure = 4;
+constexpr int exitUsage = 64;
 
 // Single-instance lock in the data root.
 inline const QString lockFileName = QStringLiteral("Halcyrentix.lock");

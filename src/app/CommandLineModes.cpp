@@ -44,13 +44,13 @@ bool rawArgumentIs(int argc, char **argv, const QStringList &words)
 
 bool wantsHelp(int argc, char **argv)
 {
-    return rawArgumentIs(argc, argv, {app::helpOption});
+    return rawArgumentIs(argc, argv, {app::helpOption, app::shortHelpOption});
 }
 
 int runHelpMode()
 {
     printLine(QString::fromUtf8(
-        "Usage: vornexa [--self-check [--output <file>] | --usb-devices | --vorn-devices | --vorn-probe | --help]\n"
+        "Usage: vornexa [--self-check [--output <file>] | --usb-devices | --vorn-devices | --vorn-probe | -h | --help]\n"
         "\n"
         "The VORNEXA wellness consultation workstation. Without arguments it opens\n"
         "full screen: the client intake, the timed session with the VORN sensor, the\n"
@@ -58,14 +58,17 @@ int runHelpMode()
         "at a time on a data folder.\n"
         "\n"
         "Arguments (each is found after other arguments too; none needs a display,\n"
-        "and none takes the lock or reads or writes the data folder):\n"
-        "  --self-check      checks the installation and prints the report as JSON\n"
+        "and none takes the lock or writes the data folder or the settings file):\n"
+        "  --self-check      checks the installation and prints the report as JSON;\n"
+        "                    it reads the data folder as start-up would (whether the\n"
+        "                    lock could be taken, whether the data-protection key\n"
+        "                    opens the stored client data) and the settings file\n"
         "  --output <file>   with --self-check: writes the report to the file as well\n"
         "                    (a relative name is taken in the program's folder)\n"
         "  --usb-devices     prints \"<name> <instance id>\" for every present USB device\n"
         "  --vorn-devices    the same as --usb-devices\n"
         "  --vorn-probe      watches the VORN sensor's connection for 5 s and prints it\n"
-        "  --help            prints this text and does nothing else\n"
+        "  -h, --help        prints this text and does nothing else\n"
         "\n"
         "Environment:\n"
         "  HALCYRENTIX_DATA_ROOT  the data folder: the client data, the lock and the\n"
@@ -77,10 +80,11 @@ int runHelpMode()
         "                    on the data folder, 4 the data folder cannot be made, made\n"
         "                    private or locked\n"
         "  --self-check      0 every check passed, 1 a check failed, 2 the report file\n"
-        "                    was not written\n"
+        "                    was not written, 64 --output without a file (nothing is\n"
+        "                    checked)\n"
         "  --usb-devices     0 a device was listed, 2 no device is present\n"
         "  --vorn-probe      0 the sensor is connected, 3 it is not\n"
-        "  --help            0\n"));
+        "  -h, --help        0\n"));
     return app::exitOk;
 }
 
@@ -102,13 +106,16 @@ void printLine(const QString &text)
 
 int runSelfCheckMode(const QStringList &arguments, const QString &applicationFolder, QString *refusal)
 {
+    // A report file that is not named is refused before anything is checked.
+    const int outputAt = arguments.indexOf(app::outputOption);
+    if (outputAt >= 0 && outputAt + 1 >= arguments.size()) {
+        std::fprintf(stderr, "--output needs a file name. Run vornexa --help for its arguments.\n");
+        return app::exitUsage;
+    }
     const QJsonObject report = runRuntimeCheck(applicationFolder);
     const QByteArray text = QJsonDocument(report).toJson(QJsonDocument::Indented);
 
-    const int outputAt = arguments.indexOf(app::outputOption);
     if (outputAt >= 0) {
-        if (outputAt + 1 >= arguments.size())
-            return app::exitSelfCheckOutputFailed;
         const QString path = QDir(applicationFolder).absoluteFilePath(arguments.at(outputAt + 1));
         QString refused;
         if (!writeReportFile(path, text, &refused)) {

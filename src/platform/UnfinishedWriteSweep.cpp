@@ -16,7 +16,7 @@ QStringList UnfinishedWriteSweep::clear(const QString &folder) const
     QStringList removed;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        const QString written = UnfinishedFile::fileOfUnfinishedWrite(name);
+        const QString written = writtenFor ? writtenFor(name) : UnfinishedFile::fileOfUnfinishedWrite(name);
         Leftover leftover{name, folder + QLatin1Char('/') + name, written.isEmpty() ? QString() : fileOf(written)};
         if (leftover.file.isEmpty()) {
             if (passedOver)

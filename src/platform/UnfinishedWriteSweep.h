@@ -6,11 +6,12 @@
 #include <functional>
 
 // Clears one folder of what writes killed before they finished left in it:
-// the files under the name only this program makes (UnfinishedFile) that
-// belong to a file the caller names. Only a regular file of this user goes,
-// never one behind a link, and only when the caller says it may. The sweep
-// logs nothing itself: the caller says what became of each leftover, in its
-// own words and under its own log category.
+// the files under the name only this program makes (UnfinishedFile, or a
+// name of the caller's own) that belong to a file the caller names. Only a
+// regular file of this user goes, never one behind a link, and only when
+// the caller says it may. The sweep logs nothing itself: the caller says
+// what became of each leftover, in its own words and under its own log
+// category.
 class UnfinishedWriteSweep
 {
 public:
@@ -26,6 +27,11 @@ public:
     };
     enum class Outcome { Kept, NotRemoved, Removed };
 
+    // What a name in the folder was written for when it is an unfinished
+    // write, else empty; unset: the names UnfinishedFile gives
+    // (UnfinishedFile::fileOfUnfinishedWrite). A caller whose writes an
+    // earlier version named otherwise reads those names here.
+    std::function<QString(const QString &name)> writtenFor;
     // The file a leftover written for writtenFile belongs to in this
     // folder; empty when it is none of the caller's.
     std::function<QString(const QString &writtenFile)> fileOf;

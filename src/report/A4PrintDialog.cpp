@@ -194,7 +194,7 @@ void A4PrintDialog::listRead(const PrinterListing &listing)
     m_refresh->setEnabled(true);
     m_listing = listing;
     // A print system that cannot be asked is not a missing printer.
-    const QString reason = m_stopped ? tr("You stopped waiting for the print system.") : listing.unreachableReason();
+    const QString reason = m_stopped ? tr("You stopped waiting for the print system.") : listing.unreachable;
     if (!reason.isEmpty()) {
         // The print system's reason as it gave it, after the translation.
         setStatus(tr("The printers could not be read. %1").arg(reason));
@@ -210,8 +210,7 @@ void A4PrintDialog::listRead(const PrinterListing &listing)
     }
     for (const QString &name : names)
         m_printerBox->addItem(name, name);
-    const int preferred =
-        m_printerBox->findData(listing.defaultPrinterName().trimmed(), Qt::UserRole, Qt::MatchFixedString);
+    const int preferred = m_printerBox->findData(listing.systemDefault.trimmed(), Qt::UserRole, Qt::MatchFixedString);
     m_printerBox->setCurrentIndex(preferred >= 0 ? preferred : 0);
     m_printerBox->setEnabled(true);
     setStatus(QString());

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class PrintSystemWait;
+class PrinterDirectory;
 class QComboBox;
 class QLabel;
 class QPushButton;

@@ -149,7 +149,7 @@ bool printJobStillWaiting(const ReceiptJobResult &outcome);
 bool printJobOutcomeUnknown(const ReceiptJobResult &outcome);
 
 // Follows the job to its end on a local event loop and returns the outcome:
-// for command-line tools and tests, never for a window.
-// The job's end, or the unknown outcome when the print system stayed away
-// for followUpMs after it stopped answering.
+// for tests, never for a window (a print is a PrintRun). The job's end, or
+// the unknown outcome when the print system stayed away for followUpMs
+// after it stopped answering.
 ReceiptJobResult followPrintJob(const ReceiptJobResult &submitted, int waitMs = -1, int followUpMs = -1);

@@ -1,19 +1,15 @@
 #include "report/PrintJobs.h"
 
+#include "platform/UnfinishedWriteSweep.h"
 #include "report/PrintRequest.h"
 #include "report/ReportConstants.h"
 
 #include "report/ReportLogging.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -139,20 +135,20 @@ void notePrintJobRecord(const PrintJobIdentity &identity)
 
 QStringList removeLeftPrintJobFiles(const QString &folder)
 {
-    QStringList removed;
+    // The earlier version's own names are the whole of what it wrote here:
+    // each is a job's pages, and each may go.
+    using Sweep = UnfinishedWriteSweep;
     static const QRegularExpression ours(QString::fromUtf8(kLeftJobFilePattern));
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (!ours.match(name).hasMatch())
-            continue;
-        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
-        struct stat status;
-        // lstat: a link is never followed, nor removed.
-        if (::lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
-            continue;
-        if (::unlink(path.constData()) == 0)
-            removed << name;
-    }
+    Sweep sweep;
+    sweep.writtenFor = [](const QString &name) { return ours.match(name).hasMatch() ? name : QString(); };
+    sweep.fileOf = [](const QString &written) { return written; };
+    sweep.mayGo = [](const Sweep::Leftover &, QString *) { return true; };
+    QStringList removed;
+    sweep.told = [&removed](const Sweep::Leftover &leftover, Sweep::Outcome outcome, const QString &) {
+        if (outcome == Sweep::Outcome::Removed)
+            removed << leftover.name;
+    };
+    sweep.clear(folder);
     if (!removed.isEmpty())
         qCInfo(lcReceipt).noquote()
             << QStringLiteral("Removed %1 print file(s) an earlier run left behind.").arg(removed.size());

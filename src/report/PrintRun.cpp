@@ -16,26 +16,33 @@
 
 namespace {
 
-// The application's teller for failures whose window went, while its
-// guard lives. Used on the window's thread only.
-struct UnheardFailureTeller
+// The application's runs: the parent of every run and the holder of the
+// teller for failures whose window went, while its guard lives. It is the
+// application's child, so it goes with the application, and it is used on
+// the window's thread only.
+class ApplicationPrintRuns : public QObject
 {
+public:
+    explicit ApplicationPrintRuns(QObject *application)
+        : QObject(application)
+    { }
+
+    // The application's, made on first use; none without an application.
+    static ApplicationPrintRuns *ofApplication()
+    {
+        QObject *application = QCoreApplication::instance();
+        if (!application)
+            return nullptr;
+        for (QObject *child : application->children()) {
+            if (auto *runs = dynamic_cast<ApplicationPrintRuns *>(child))
+                return runs;
+        }
+        return new ApplicationPrintRuns(application);
+    }
+
     QPointer<QObject> guard;
     PrintRun::Teller tell;
 };
-
-UnheardFailureTeller &unheardFailureTeller()
-{
-    static UnheardFailureTeller teller;
-    return teller;
-}
-
-// Every run alive, for the program's end. Window's thread only.
-QList<QPointer<PrintRun>> &liveRuns()
-{
-    static QList<QPointer<PrintRun>> runs;
-    return runs;
-}
 
 // A failure, or an end told after "may still print", whose listener went
 // is told by the application's teller. Reads no run: the run may be gone.
@@ -43,15 +50,23 @@ void tellUnheard(const ReceiptJobResult &outcome, bool unheard)
 {
     if (!unheard || (outcome.ok && !outcome.settlesUnknown))
         return;
-    const UnheardFailureTeller &teller = unheardFailureTeller();
-    if (teller.guard && teller.tell)
-        teller.tell(outcome);
+    const ApplicationPrintRuns *runs = ApplicationPrintRuns::ofApplication();
+    if (runs && runs->guard && runs->tell)
+        runs->tell(outcome);
+}
+
+// Every run alive: the application's runs are their parent.
+QList<PrintRun *> liveRuns()
+{
+    ApplicationPrintRuns *runs = ApplicationPrintRuns::ofApplication();
+    return runs ? runs->findChildren<PrintRun *>(QString(), Qt::FindDirectChildrenOnly) : QList<PrintRun *>();
 }
 
 bool anyRunSending()
 {
-    for (const QPointer<PrintRun> &run : qAsConst(liveRuns())) {
-        if (run && run->phase() == PrintRun::Phase::Sending)
+    const QList<PrintRun *> runs = liveRuns();
+    for (const PrintRun *run : runs) {
+        if (run->phase() == PrintRun::Phase::Sending)
             return true;
     }
     return false;
@@ -61,7 +76,10 @@ bool anyRunSending()
 
 void PrintRun::setUnheardFailureTeller(QObject *guard, Teller teller)
 {
-    unheardFailureTeller() = UnheardFailureTeller{guard, std::move(teller)};
+    if (ApplicationPrintRuns *runs = ApplicationPrintRuns::ofApplication()) {
+        runs->guard = guard;
+        runs->tell = std::move(teller);
+    }
 }
 
 void PrintRun::toldBy(QObject *listener)
@@ -76,16 +94,10 @@ PrintRun *PrintRun::create()
 }
 
 PrintRun::PrintRun()
-    : QObject(QCoreApplication::instance())
-{
-    liveRuns().append(this);
-}
+    : QObject(ApplicationPrintRuns::ofApplication())
+{ }
 
-PrintRun::~PrintRun()
-{
-    liveRuns().removeAll(this);
-    liveRuns().removeAll(nullptr);
-}
+PrintRun::~PrintRun() = default;
 
 bool PrintRun::finishSending(int boundMs)
 {
@@ -104,7 +116,12 @@ bool PrintRun::finishSending(int boundMs)
     check.start(50);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     bool allSent = true;
-    const QList<QPointer<PrintRun>> runs = liveRuns();
+    const QList<QPointer<PrintRun>> runs = [] {
+        QList<QPointer<PrintRun>> held;
+        for (PrintRun *run : liveRuns())
+            held << run;
+        return held;
+    }();
     for (const QPointer<PrintRun> &run : runs) {
         if (run && run->phase() == Phase::Sending) {
             allSent = false;
@@ -185,7 +202,6 @@ void PrintRun::follow(const ReceiptJobResult &submitted)
         return;
     }
     m_phase = Phase::Following;
-    m_submitted = submitted;
     auto *follower = new PrintJobFollower(submitted, this);
     m_follower = follower;
     // Once told that the job may still print, the looks that go on are no

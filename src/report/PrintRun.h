@@ -52,8 +52,6 @@ public:
     Phase phase() const { return m_phase; }
     bool isUnderWay() const { return m_phase == Phase::Sending || m_phase == Phase::Following; }
     bool isWaitingForPrintSystem() const { return m_waiting; }
-    // The job the print system took, once it did.
-    ReceiptJobResult submitted() const { return m_submitted; }
 
     // The object that tells the operator this run's outcome: the window
     // that shows it, or the page behind that window. A failure that ends a
@@ -63,8 +61,9 @@ public:
     void toldBy(QObject *listener);
     using Teller = std::function<void(const ReceiptJobResult &outcome)>;
     // The teller for failures whose window went, used while guard lives
-    // (the workstation's window, say). One per application; a later call
-    // takes its place.
+    // (the workstation's window, say). One per application, held by the
+    // object of the application's that owns every run; a later call takes
+    // its place.
     static void setUnheardFailureTeller(QObject *guard, Teller teller);
 
     // The program is ending: waits, at most boundMs and with the event loop
@@ -98,7 +97,6 @@ private:
     bool m_waiting = false;
     bool m_hasListener = false;
     QPointer<QObject> m_listener;
-    ReceiptJobResult m_submitted;
     QPointer<PrintSystemWait> m_wait;
     QPointer<PrintJobFollower> m_follower;
 };

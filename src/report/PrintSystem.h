@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/PrinterDirectory.h"
+#include "report/PrinterListing.h"
 
 #include <QByteArray>
 #include <QList>

@@ -8,7 +8,6 @@
 
 class PrinterDirectory;
 class PrintRun;
-class PrintSystemWait;
 class QObject;
 class QWidget;
 
@@ -42,17 +41,6 @@ ReceiptJobResult printReceipt(const QString &printerName, const QString &summary
 // all the same is left to print.
 PrintRun *startReceiptPrint(const QString &printerName, const QString &summaryText, double widthMm,
                             const PrinterDirectory &directory);
-// Shows over parent, once wait says it waits for the print system, a small
-// window that is not modal: "Waiting for the print system…" with "Stop
-// waiting", which stops waiting. It goes when the wait ends, and with
-// parent; nothing of it reaches parent or wait once they are gone.
-void showPrintSystemWait(PrintSystemWait *wait, QWidget *parent);
-// Shows a print over parent the same way: "Waiting for the print system…"
-// while the submission is slow, then "Printing…" while the job is
-// followed, each with "Stop waiting" while the print system is slow to
-// answer. The windows go when the print ends or parent goes; the print goes
-// on without them.
-void showPrintRun(PrintRun *run, QWidget *parent);
 // startReceiptPrint shown over parent (showPrintRun); done gets the outcome
 // while owner lives. The print is the application's: owner or parent going
 // neither ends nor cancels it (a failure is then told by the application's

@@ -6,8 +6,8 @@
 #include "report/PrintJobFollower.h"
 #include "report/PrintJobs.h"
 #include "report/PrintRun.h"
+#include "report/PrintRunWindows.h"
 #include "report/PrintSystemWait.h"
-#include "report/ReceiptPrinting.h"
 #include "report/ReportColors.h"
 #include "report/ReportConstants.h"
 #include "report/ReportLogging.h"
@@ -188,36 +188,6 @@ ReceiptJobResult printReportDocument(const QJsonObject &scanRecord, const PrintC
     return refusal.isEmpty() ? job : logged(ReceiptJobResult{false, refusal, QString::fromUtf8(kNothingSentToPrinter)});
 }
 
-PrintRun *printReportDocumentOnScreen(const QJsonObject &scanRecord, const PrintChoice &choice, int section,
-                                      QObject *owner, QWidget *parent,
-                                      const std::function<void(const ReceiptJobResult &)> &done)
-{
-    const QJsonObject model = buildBodyReportModel(scanRecord);
-    if (!model.value(QStringLiteral("ready")).toBool(false)) {
-        done(logged(ReceiptJobResult{false, model.value(QStringLiteral("message")).toString(), QString()}));
-        return nullptr;
-    }
-    if (section < -1 || section > kTopicCount) {
-        done(logged(ReceiptJobResult{false, QString::fromUtf8(kErrorInvalidSection), QString()}));
-        return nullptr;
-    }
-    // The pages are drawn before the print starts, so a refused range is
-    // known by the time done hears of the drawing.
-    auto refusal = std::make_shared<QString>();
-    return printOnPrintQueueOnScreen(
-        choice, QString::fromUtf8(kReportDocumentName), reportPageLayout(),
-        [&scanRecord, &model, &choice, section, refusal](QPdfWriter *pdf) {
-            return paintReportDocument(scanRecord, model, pdf, PageSelection{choice.fromPage, choice.toPage}, section,
-                                       refusal.get());
-        },
-        owner, parent,
-        [refusal, done](const ReceiptJobResult &job) {
-            done(refusal->isEmpty()
-                     ? job
-                     : logged(ReceiptJobResult{false, *refusal, QString::fromUtf8(kNothingSentToPrinter)}));
-        });
-}
-
 int reportDocumentPageCount(const QJsonObject &scanRecord, int section)
 {
     const QJsonObject model = buildBodyReportModel(scanRecord);
@@ -322,7 +292,90 @@ ReceiptJobResult checkQueueForChoice(const QString &queue, const PrintChoice &ch
     return ReceiptJobResult{true, QString(), QString()};
 }
 
+// Starts run as a print on the chosen queue: the pages are the program's
+// own work, drawn here; the queue check and the submission are asked off
+// the window's thread, then the job is followed. A refusal finishes the
+// run: no queue, or pages not drawn (with refusal's reason when paint gave
+// one, and nothing sent).
+void startPrintOnPrintQueue(PrintRun *run, const PrintChoice &choice, const QString &title, const QPageLayout &layout,
+                            const std::function<bool(QPdfWriter *)> &paint, const QString *refusal)
+{
+    const QString queue = printQueueName(choice.printer);
+    if (queue.isEmpty()) {
+        run->finishWith(logged(ReceiptJobResult{false, QString::fromUtf8(kSelectAvailablePrinter), QString()}));
+        return;
+    }
+    QByteArray pdf;
+    const ReceiptJobResult drawn = drawJobPdf(&pdf, title, layout, paint);
+    if (refusal && !refusal->isEmpty()) {
+        run->finishWith(logged(ReceiptJobResult{false, *refusal, QString::fromUtf8(kNothingSentToPrinter)}));
+        return;
+    }
+    if (!drawn.ok) {
+        run->finishWith(drawn);
+        return;
+    }
+    run->start(kSendBoundMs, [queue, pdf, title, choice, layout](const std::function<bool()> &mayTakeStep) {
+        const ReceiptJobResult ready = checkQueueForChoice(queue, choice);
+        if (!ready.ok)
+            return ready;
+        if (!mayTakeStep())
+            return ReceiptJobResult{false, QString::fromUtf8(kPrintSystemNoAnswer),
+                                    QString::fromUtf8(kNothingSentToPrinter)};
+        return submitJobPdf(queue, pdf, title, choice, layout);
+    });
+}
+
+// Starts run as the section's document on the chosen queue, of a report
+// that is ready.
+void startReportPrint(PrintRun *run, const QJsonObject &scanRecord, const QJsonObject &model, const PrintChoice &choice,
+                      int section)
+{
+    // The pages are drawn before the print starts, so a refused range
+    // finishes it with its reason.
+    QString refusal;
+    startPrintOnPrintQueue(
+        run, choice, QString::fromUtf8(kReportDocumentName), reportPageLayout(),
+        [&scanRecord, &model, &choice, section, &refusal](QPdfWriter *pdf) {
+            return paintReportDocument(scanRecord, model, pdf, PageSelection{choice.fromPage, choice.toPage}, section,
+                                       &refusal);
+        },
+        &refusal);
+}
+
 } // namespace
+
+PrintRun *printReportDocumentOnScreen(const QJsonObject &scanRecord, const PrintChoice &choice, int section,
+                                      QObject *owner, QWidget *parent,
+                                      const std::function<void(const ReceiptJobResult &)> &done)
+{
+    const QJsonObject model = buildBodyReportModel(scanRecord);
+    if (!model.value(QStringLiteral("ready")).toBool(false)) {
+        done(logged(ReceiptJobResult{false, model.value(QStringLiteral("message")).toString(), QString()}));
+        return nullptr;
+    }
+    if (section < -1 || section > kTopicCount) {
+        done(logged(ReceiptJobResult{false, QString::fromUtf8(kErrorInvalidSection), QString()}));
+        return nullptr;
+    }
+    PrintRun *run = PrintRun::create();
+    showPrintRunTo(run, owner, parent, done);
+    startReportPrint(run, scanRecord, model, choice, section);
+    return run;
+}
+
+PrintRun *startReportDocumentPrint(const QJsonObject &scanRecord, const PrintChoice &choice, int section)
+{
+    PrintRun *run = PrintRun::create();
+    const QJsonObject model = buildBodyReportModel(scanRecord);
+    if (!model.value(QStringLiteral("ready")).toBool(false))
+        run->finishWith(logged(ReceiptJobResult{false, model.value(QStringLiteral("message")).toString(), QString()}));
+    else if (section < -1 || section > kTopicCount)
+        run->finishWith(logged(ReceiptJobResult{false, QString::fromUtf8(kErrorInvalidSection), QString()}));
+    else
+        startReportPrint(run, scanRecord, model, choice, section);
+    return run;
+}
 
 ReceiptJobResult printOnPrintQueue(const PrintChoice &choice, const QString &title, const QPageLayout &layout,
                                    const std::function<bool(QPdfWriter *)> &paint)
@@ -345,31 +398,8 @@ PrintRun *printOnPrintQueueOnScreen(const PrintChoice &choice, const QString &ti
                                     const std::function<void(const ReceiptJobResult &)> &done)
 {
     PrintRun *run = PrintRun::create();
-    showPrintRun(run, parent);
-    run->toldBy(owner);
-    QObject::connect(run, &PrintRun::finished, owner ? owner : run, done);
-    const QString queue = printQueueName(choice.printer);
-    if (queue.isEmpty()) {
-        run->finishWith(logged(ReceiptJobResult{false, QString::fromUtf8(kSelectAvailablePrinter), QString()}));
-        return run;
-    }
-    // The pages are the program's own work, drawn here; the print system is
-    // asked off the window's thread.
-    QByteArray pdf;
-    const ReceiptJobResult drawn = drawJobPdf(&pdf, title, layout, paint);
-    if (!drawn.ok) {
-        run->finishWith(drawn);
-        return run;
-    }
-    run->start(kSendBoundMs, [queue, pdf, title, choice, layout](const std::function<bool()> &mayTakeStep) {
-        const ReceiptJobResult ready = checkQueueForChoice(queue, choice);
-        if (!ready.ok)
-            return ready;
-        if (!mayTakeStep())
-            return ReceiptJobResult{false, QString::fromUtf8(kPrintSystemNoAnswer),
-                                    QString::fromUtf8(kNothingSentToPrinter)};
-        return submitJobPdf(queue, pdf, title, choice, layout);
-    });
+    showPrintRunTo(run, owner, parent, done);
+    startPrintOnPrintQueue(run, choice, title, layout, paint, nullptr);
     return run;
 }
 

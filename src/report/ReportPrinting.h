@@ -31,6 +31,13 @@ PrintRun *printReportDocumentOnScreen(const QJsonObject &scanRecord, const Print
                                       QObject *owner, QWidget *parent,
                                       const std::function<void(const ReceiptJobResult &)> &done);
 
+// The same as a print of its own (PrintRun) for a caller without a window,
+// a command-line tool: the pages drawn here, the queue check and the
+// submission on a thread of their own, then the job followed to its end. A
+// report that cannot be printed or a refused range finishes the run with
+// why.
+PrintRun *startReportDocumentPrint(const QJsonObject &scanRecord, const PrintChoice &choice, int section);
+
 // The pages of the section's document as it prints on A4 (0 when the
 // report is not ready or the section is none), for the print dialog to
 // bound its page range by.

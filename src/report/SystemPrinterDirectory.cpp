@@ -1,7 +1,6 @@
 #include "report/SystemPrinterDirectory.h"
 
 #include "report/PrintSystem.h"
-#include "report/PrinterListing.h"
 #include "report/ReportConstants.h"
 
 PrinterListing SystemPrinterDirectory::listing() const
@@ -20,21 +19,6 @@ PrinterListing SystemPrinterDirectory::listing() const
         listing.unreachable = error.isEmpty() ? QString::fromUtf8(ReportConstants::kPrintSystemNoAnswer) : error;
     }
     return listing;
-}
-
-QStringList SystemPrinterDirectory::printerNames() const
-{
-    return listing().names;
-}
-
-QString SystemPrinterDirectory::defaultPrinterName() const
-{
-    return listing().systemDefault;
-}
-
-bool SystemPrinterDirectory::findPrinter(const QString &name, PrinterDetails *details) const
-{
-    return !name.isEmpty() && listing().findPrinter(name, details);
 }
 
 const PrinterDirectory &systemPrinterDirectory()

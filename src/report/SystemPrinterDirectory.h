@@ -13,9 +13,6 @@
 class SystemPrinterDirectory : public PrinterDirectory
 {
 public:
-    QStringList printerNames() const override;
-    QString defaultPrinterName() const override;
-    bool findPrinter(const QString &name, PrinterDetails *details) const override;
     PrinterListing listing() const override;
     bool readsPrintSystem() const override { return true; }
 };

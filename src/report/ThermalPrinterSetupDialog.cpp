@@ -259,14 +259,14 @@ void ThermalPrinterSetupDialog::showListing(const QString &preferred)
 
     const QSignalBlocker blocker(m_printerBox);
     m_printerBox->clear();
-    const QStringList names = m_listing.printerNames();
+    const QStringList names = m_listing.names;
     for (const QString &name : names)
         m_printerBox->addItem(name, name);
     if (!names.isEmpty()) {
         m_printerBox->setEnabled(true);
         int index = m_printerBox->findData(preferred, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index < 0)
-            index = m_printerBox->findData(m_listing.defaultPrinterName(), Qt::UserRole,
+            index = m_printerBox->findData(m_listing.systemDefault, Qt::UserRole,
                                            Qt::MatchExactly | Qt::MatchCaseSensitive);
         m_printerBox->setCurrentIndex(index >= 0 ? index : 0);
     } else if (!m_listing.unreachable.isEmpty()) {
@@ -412,7 +412,7 @@ void ThermalPrinterSetupDialog::saveDefaultPrinter()
     setStatus(QString::fromUtf8("Could not save the printer configuration. ") + error, kKindError);
 }
 
-void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterDirectory &printers,
+void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterListing &printers,
                             const QString &configuredPrinter)
 {
     if (!box)

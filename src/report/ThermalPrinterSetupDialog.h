@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class PrintRun;
+class PrinterDirectory;
 class PrintSystemWait;
 class QComboBox;
 class QLabel;
@@ -73,7 +74,7 @@ private:
 // mm printer" first, then the installed printers; keeps the current choice
 // or preselects the configured printer; enables the button only with a
 // printer chosen.
-void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterDirectory &printers,
+void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterListing &printers,
                             const QString &configuredPrinter);
 
 // fillReceiptPrinterList for a window: the printers are read off the

@@ -6,6 +6,7 @@
 #include "report/BodyReportSummary.h"
 #include "report/DocumentsFilePath.h"
 #include "report/PrintRun.h"
+#include "report/PrintRunWindows.h"
 #include "report/PrintSystemWait.h"
 #include "report/PrinterListing.h"
 #include "report/ReceiptPrinting.h"

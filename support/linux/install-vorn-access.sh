@@ -1,11 +1,7 @@
 #!/bin/sh
 # Gives the logged-in user access to the VORN sensor's hidraw and USB device
 # nodes through a udev rule, then reloads udev so the rule applies at once.
-#
-# Usage (as root): install-vorn-access.sh [VID:PID]
-#   VID:PID  an extra device to allow, four hex digits each (e.g. 1a2b:3c4d);
-#            the sensor 5608:0808 is always included.
-# VORN_UDEV_RULES_DIR overrides the rules folder (default /etc/udev/rules.d).
+# Its arguments and exit statuses are in help_text below (--help).
 
 set -eu
 
@@ -15,11 +11,36 @@ rules_dir=${VORN_UDEV_RULES_DIR:-/etc/udev/rules.d}
 rules_file="$rules_dir/70-vornexa-sensor.rules"
 
 usage() {
-    echo "Usage: $0 [VID:PID]" >&2
+    echo "Usage: $0 [VID:PID]"
+    echo "       $0 -h | --help"
+}
+
+help_text() {
+    usage
+    cat << 'HELP'
+
+Gives the logged-in user access to the VORN sensor's hidraw and USB device
+nodes: writes the udev rule 70-vornexa-sensor.rules (tag uaccess, mode 0660)
+into the rules folder, in place of the one an earlier run wrote, then
+reloads udev so that the rule applies at once. Run it as root (sudo).
+
+  VID:PID     an extra device to allow, four hex digits each (e.g.
+              1a2b:3c4d); the sensor 5608:0808 is always included
+  -h, --help  prints this text and does nothing else
+
+VORN_UDEV_RULES_DIR names the rules folder (default /etc/udev/rules.d).
+
+Exit status:
+  0  the rule was written (and 0 for --help); whether udev reloaded it is
+     said on standard output
+  1  not run as root, or the rule could not be written
+  2  a wrong argument (more than one, or one that is no VID:PID pair),
+     before anything is written
+HELP
 }
 
 if [ "$#" -gt 1 ]; then
-    usage
+    usage >&2
     exit 2
 fi
 
@@ -27,13 +48,13 @@ ids="5608:0808"
 if [ "$#" -eq 1 ]; then
     case "$1" in
         -h | --help)
-            usage
+            help_text
             exit 0
             ;;
     esac
     if ! printf '%s\n' "$1" | grep -Eq '^[0-9A-Fa-f]{4}:[0-9A-Fa-f]{4}$'; then
         echo "Not a VID:PID pair of four hex digits each: $1" >&2
-        usage
+        usage >&2
         exit 2
     fi
     extra=$(printf '%s' "$1" | tr 'A-F' 'a-f')

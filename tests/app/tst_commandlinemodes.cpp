@@ -125,6 +125,40 @@ QString detailOf(const QJsonObject &report, const QString &name)
 
 using vornexa::test::readBytes;
 
+// Whatever would install, build, test or start a display only writes down
+// that it was called: a command that only explains itself or refuses its
+// arguments calls none of them.
+class StandIns
+{
+public:
+    StandIns()
+    {
+        for (const char *command : {"apt-get", "dpkg-query", "sudo", "cmake", "ninja", "ctest", "stress-ng", "Xvfb",
+                                    "x11vnc", "dbus-run-session", "gnome-keyring-daemon", "udevadm"}) {
+            const QString path = m_folder.filePath(QString::fromLatin1(command));
+            m_valid = m_valid
+                      && vornexa::test::writeBytes(path, "#!/bin/sh\necho \"$0 $*\" >> '"
+                                                             + m_folder.filePath("calls").toUtf8() + "'\nexit 1\n")
+                      && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+    bool isValid() const { return m_folder.isValid() && m_valid; }
+    QStringList environment() const
+    {
+        return {"PATH=" + m_folder.path() + ":" + qEnvironmentVariable("PATH"), "VORNEXA_BUILD=" + build(),
+                "VORN_UDEV_RULES_DIR=" + m_folder.filePath("rules")};
+    }
+    QString build() const { return m_folder.filePath("build"); }
+    QByteArray calls() const
+    {
+        return QFileInfo::exists(m_folder.filePath("calls")) ? readBytes(m_folder.filePath("calls")) : QByteArray();
+    }
+
+private:
+    QTemporaryDir m_folder;
+    bool m_valid = true;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Breakage)
@@ -146,6 +180,8 @@ private Q_SLOTS:
     void probeWithoutSensor();
     void helpOnlyExplainsTheCommand_data();
     void helpOnlyExplainsTheCommand();
+    void aWrongArgumentIsRefusedWithTheUsageStatus_data();
+    void aWrongArgumentIsRefusedWithTheUsageStatus();
 };
 
 void TestCommandLineModes::completeInstallationPasses()
@@ -316,8 +352,9 @@ void TestCommandLineModes::reportFile_data()
     QTest::addColumn<QString>("shellPrefix");
     QTest::addColumn<int>("exitCode");
 
+    // Refused as a wrong argument, before anything is checked.
     QTest::newRow("output without a name")
-        << QStringList{"--self-check", "--output"} << QString() << false << QString() << 2;
+        << QStringList{"--self-check", "--output"} << QString() << false << QString() << 64;
     QTest::newRow("relative name lands in the application folder")
         << QStringList{"--self-check", "--output", "reports/check.json"} << "reports/check.json" << false << QString()
         << 0;
@@ -362,7 +399,7 @@ void TestCommandLineModes::reportFile()
     QVERIFY(!run.touchedWorkstationFiles);
     QCOMPARE(QDir(elsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
 
-    if (exitCode == 2) {
+    if (exitCode == 2 || exitCode == 64) {
         QCOMPARE(run.process.standardOutput, QByteArray());
         if (!shellPrefix.isEmpty())
             QCOMPARE(readBytes(installation.filePath("check.json")), QByteArray(8192, 'x'));
@@ -446,6 +483,27 @@ void TestCommandLineModes::helpOnlyExplainsTheCommand_data()
                                << "source scripts/common.sh";
     QTest::newRow("test-environment.sh") << "/bin/bash" << QStringList{scripts + "test-environment.sh", "--help"}
                                          << "source scripts/test-environment.sh";
+    // -h is the help wherever --help is, never a run.
+    QTest::newRow("vornexa -h") << bin + "vornexa" << QStringList{"-h"} << "--self-check [--output <file>]";
+    for (const char *tool :
+         {"vornexa-intake-report", "vornexa-consultation-docs", "vornexa-body-report", "vornexa-chart-gallery"})
+        QTest::newRow((QByteArray(tool) + " -h").constData())
+            << bin + QString::fromLatin1(tool) << QStringList{"-h"} << QString::fromLatin1(tool) + " -h | --help";
+    QTest::newRow("run.sh -h") << "/bin/bash" << QStringList{scripts + "run.sh", "-h"}
+                               << "scripts/run.sh [program arguments...]";
+    QTest::newRow("test.sh -h") << "/bin/bash" << QStringList{scripts + "test.sh", "-h"}
+                                << "scripts/test.sh [--sanitize] [ctest arguments...]";
+    QTest::newRow("test-session.sh -h") << "/bin/bash" << QStringList{scripts + "test-session.sh", "-h"}
+                                        << "bash scripts/test-session.sh [ctest arguments...]";
+    QTest::newRow("busy-check.sh -h") << "/bin/bash" << QStringList{scripts + "busy-check.sh", "-h"}
+                                      << "--rounds N   how many runs in a row";
+    QTest::newRow("fuzz.sh -h") << "/bin/bash" << QStringList{scripts + "fuzz.sh", "-h"}
+                                << "Targets here: aireviewreply";
+    const QString installAccess = QStringLiteral(VORNEXA_SOURCE_DIR "/support/linux/install-vorn-access.sh");
+    QTest::newRow("install-vorn-access.sh")
+        << "/bin/sh" << QStringList{installAccess, "--help"} << "VORN_UDEV_RULES_DIR names the rules folder";
+    QTest::newRow("install-vorn-access.sh -h")
+        << "/bin/sh" << QStringList{installAccess, "-h"} << "install-vorn-access.sh [VID:PID]";
 }
 
 void TestCommandLineModes::helpOnlyExplainsTheCommand()
@@ -454,23 +512,10 @@ void TestCommandLineModes::helpOnlyExplainsTheCommand()
     QFETCH(QStringList, arguments);
     QFETCH(QString, usage);
 
-    // Whatever would install, build, test or start a display only writes
-    // down that it was called.
-    QTemporaryDir standIns;
+    StandIns standIns;
     QVERIFY(standIns.isValid());
-    const QString calls = standIns.filePath("calls");
-    for (const char *command : {"apt-get", "dpkg-query", "sudo", "cmake", "ninja", "ctest", "stress-ng", "Xvfb",
-                                "x11vnc", "dbus-run-session", "gnome-keyring-daemon"}) {
-        const QString path = standIns.filePath(QString::fromLatin1(command));
-        QVERIFY(vornexa::test::writeBytes(path, "#!/bin/sh\necho \"$0 $*\" >> '" + calls.toUtf8() + "'\nexit 1\n"));
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
-    const QString build = standIns.filePath("build");
-
     // No display either: a program that opened a window would fail.
-    const ModeRun run =
-        runMode(program, arguments, {}, 60000, {},
-                {"PATH=" + standIns.path() + ":" + qEnvironmentVariable("PATH"), "VORNEXA_BUILD=" + build});
+    const ModeRun run = runMode(program, arguments, {}, 60000, {}, standIns.environment());
     QVERIFY(run.process.finished);
     QCOMPARE(run.process.exitCode, 0);
     QCOMPARE(run.process.standardError, QByteArray());
@@ -478,8 +523,95 @@ void TestCommandLineModes::helpOnlyExplainsTheCommand()
     QVERIFY2(help.contains(usage), qPrintable(help));
     QVERIFY2(help.contains("Exit status"), qPrintable(help));
     QVERIFY(!run.touchedWorkstationFiles);
-    QVERIFY2(!QFileInfo::exists(calls), readBytes(calls).constData());
-    QVERIFY(!QFileInfo::exists(build));
+    QVERIFY2(standIns.calls().isEmpty(), standIns.calls().constData());
+    QVERIFY(!QFileInfo::exists(standIns.build()));
+}
+
+void TestCommandLineModes::aWrongArgumentIsRefusedWithTheUsageStatus_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode"); // the usage status the command's help names
+    QTest::addColumn<QString>("says"); // on standard error
+
+    const QString bin = QStringLiteral(VORNEXA_BIN_DIR "/");
+    const QString busyCheck = QStringLiteral(VORNEXA_SOURCE_DIR "/scripts/busy-check.sh");
+    const QString fuzz = QStringLiteral(VORNEXA_SOURCE_DIR "/scripts/fuzz.sh");
+    const QString installAccess = QStringLiteral(VORNEXA_SOURCE_DIR "/support/linux/install-vorn-access.sh");
+    const QString noNumber = QStringLiteral("%1 takes a whole number of 1 or more, not '%2'.");
+    const QString noValue = QStringLiteral("%1 needs a number.");
+
+    // The scripts: 64, apart from the statuses of their work (a failed
+    // round or target, a failed install or build).
+    QTest::newRow("busy-check.sh, rounds no number")
+        << "/bin/bash" << QStringList{busyCheck, "--rounds", "abc"} << 64 << noNumber.arg("--rounds", "abc");
+    QTest::newRow("busy-check.sh, no round")
+        << "/bin/bash" << QStringList{busyCheck, "--rounds", "0"} << 64 << noNumber.arg("--rounds", "0");
+    QTest::newRow("busy-check.sh, rounds without a value")
+        << "/bin/bash" << QStringList{busyCheck, "--rounds"} << 64 << noValue.arg("--rounds");
+    QTest::newRow("busy-check.sh, negative workers")
+        << "/bin/bash" << QStringList{busyCheck, "--workers", "-2", "--rounds", "1"} << 64
+        << noNumber.arg("--workers", "-2");
+    QTest::newRow("busy-check.sh, workers without a value")
+        << "/bin/bash" << QStringList{busyCheck, "--rounds", "2", "--workers"} << 64 << noValue.arg("--workers");
+    QTest::newRow("fuzz.sh, seconds without a value")
+        << "/bin/bash" << QStringList{fuzz, "--seconds"} << 64 << noValue.arg("--seconds");
+    QTest::newRow("fuzz.sh, seconds no number")
+        << "/bin/bash" << QStringList{fuzz, "--seconds", "1m"} << 64 << noNumber.arg("--seconds", "1m");
+    QTest::newRow("fuzz.sh, no run") << "/bin/bash" << QStringList{fuzz, "--runs", "0", "packets"} << 64
+                                     << noNumber.arg("--runs", "0");
+    QTest::newRow("fuzz.sh, max-len without a value")
+        << "/bin/bash" << QStringList{fuzz, "--runs", "10", "--max-len"} << 64 << noValue.arg("--max-len");
+    QTest::newRow("fuzz.sh, build without a folder")
+        << "/bin/bash" << QStringList{fuzz, "--build"} << 64 << QStringLiteral("--build needs a folder.");
+    QTest::newRow("fuzz.sh, unknown option")
+        << "/bin/bash" << QStringList{fuzz, "--second", "5"} << 64 << QStringLiteral("unknown option '--second'.");
+    QTest::newRow("fuzz.sh, no such target") << "/bin/bash" << QStringList{fuzz, "--runs", "10", "packet"} << 64
+                                             << QStringLiteral("no target is named 'packet'");
+    // Its own usage status, 2, apart from 1 (not root, or not written).
+    QTest::newRow("install-vorn-access.sh, no VID:PID")
+        << "/bin/sh" << QStringList{installAccess, "5608-0808"} << 2
+        << QStringLiteral("Not a VID:PID pair of four hex digits each: 5608-0808");
+    QTest::newRow("install-vorn-access.sh, two arguments")
+        << "/bin/sh" << QStringList{installAccess, "--help", "1a2b:3c4d"} << 2
+        << QStringLiteral("install-vorn-access.sh [VID:PID]");
+    // The program: 64, apart from the self-check's 0, 1 and 2.
+    QTest::newRow("vornexa, output without a file") << bin + "vornexa" << QStringList{"--self-check", "--output"} << 64
+                                                    << QStringLiteral("--output needs a file name.");
+    // The tools: 2, apart from 0 done and 1 failed.
+    QTest::newRow("vornexa-consultation-docs, unknown language")
+        << bin + "vornexa-consultation-docs" << QStringList{"translate", "fr", "Good day"} << 2
+        << QStringLiteral("Unknown language \"fr\"");
+    QTest::newRow("vornexa-body-report, unknown command")
+        << bin + "vornexa-body-report" << QStringList{"print"} << 2
+        << QStringLiteral("vornexa-body-report print-a4 <scan.json> <section> <printer>");
+    QTest::newRow("vornexa-intake-report, no intake")
+        << bin + "vornexa-intake-report" << QStringList{} << 2 << QStringLiteral("vornexa-intake-report <intake.json>");
+    QTest::newRow("vornexa-chart-gallery, no folder")
+        << bin + "vornexa-chart-gallery" << QStringList{"document.json"} << 2
+        << QStringLiteral("vornexa-chart-gallery <document.json> <output folder>");
+}
+
+void TestCommandLineModes::aWrongArgumentIsRefusedWithTheUsageStatus()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+
+    StandIns standIns;
+    QVERIFY(standIns.isValid());
+    const ModeRun run = runMode(program, arguments, {}, 60000, {}, standIns.environment());
+    QVERIFY(run.process.finished);
+    QCOMPARE(run.process.exitCode, exitCode);
+    const QString refusal = QString::fromUtf8(run.process.standardError);
+    QVERIFY2(refusal.contains(says), qPrintable(refusal));
+    // Refused before anything ran: nothing installed, built, tested or
+    // started, and no workstation file made.
+    QCOMPARE(run.process.standardOutput, QByteArray());
+    QVERIFY(!run.touchedWorkstationFiles);
+    QVERIFY2(standIns.calls().isEmpty(), standIns.calls().constData());
+    QVERIFY(!QFileInfo::exists(standIns.build()));
 }
 
 VORNEXA_TEST_MAIN_GUI(TestCommandLineModes)

@@ -235,31 +235,68 @@ private Q_SLOTS:
     void badArgumentsExitWithTwo_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("none") << QStringList();
-        QTest::newRow("unknown command") << QStringList{QStringLiteral("print")};
-        QTest::newRow("table with an argument") << QStringList{QStringLiteral("table"), QStringLiteral("x")};
-        QTest::newRow("translate without text") << QStringList{QStringLiteral("translate"), QStringLiteral("tl")};
+        QTest::addColumn<QString>("says"); // on standard error
+        const QString usage = QStringLiteral("Usage:");
+        QTest::newRow("none") << QStringList() << usage;
+        QTest::newRow("unknown command") << QStringList{QStringLiteral("print")} << usage;
+        QTest::newRow("table with an argument") << QStringList{QStringLiteral("table"), QStringLiteral("x")} << usage;
+        QTest::newRow("translate without text")
+            << QStringList{QStringLiteral("translate"), QStringLiteral("tl")} << usage;
         QTest::newRow("client option without file") << QStringList{QStringLiteral("translate"), QStringLiteral("tl"),
-                                                                   QStringLiteral("x"), QStringLiteral("--client")};
+                                                                   QStringLiteral("x"), QStringLiteral("--client")}
+                                                    << usage;
         QTest::newRow("unreadable client")
             << QStringList{QStringLiteral("translate"), QStringLiteral("tl"), QStringLiteral("x"),
-                           QStringLiteral("--client"), QStringLiteral("/nonexistent/client.json")};
+                           QStringLiteral("--client"), QStringLiteral("/nonexistent/client.json")}
+            << QStringLiteral("/nonexistent/client.json");
         QTest::newRow("unreadable document")
-            << QStringList{QStringLiteral("translate-json"), QStringLiteral("tl"), QStringLiteral("/nonexistent.json")};
+            << QStringList{QStringLiteral("translate-json"), QStringLiteral("tl"), QStringLiteral("/nonexistent.json")}
+            << QStringLiteral("/nonexistent.json");
         QTest::newRow("unreadable record")
             << QStringList{QStringLiteral("mind-map-pdf"), QStringLiteral("/nonexistent.json"),
-                           QStringLiteral("out.pdf"), QStringLiteral("tl")};
+                           QStringLiteral("out.pdf"), QStringLiteral("tl")}
+            << QStringLiteral("/nonexistent.json");
         QTest::newRow("mind map without language")
-            << QStringList{QStringLiteral("mind-map-pdf"), QStringLiteral("record.json"), QStringLiteral("out.pdf")};
+            << QStringList{QStringLiteral("mind-map-pdf"), QStringLiteral("record.json"), QStringLiteral("out.pdf")}
+            << usage;
+        // A language the tool cannot answer in is refused by name, never
+        // answered in English.
+        const QString record = QStringLiteral(VORNEXA_SOURCE_DIR "/tests/consultation/data/summary-rich-record.json");
+        const QString unknown = QStringLiteral("Unknown language \"%1\"");
+        QTest::newRow("translate in an unknown language")
+            << QStringList{QStringLiteral("translate"), QStringLiteral("fr"), QStringLiteral("Good day")}
+            << unknown.arg(QStringLiteral("fr"));
+        QTest::newRow("translate-json in an unknown language")
+            << QStringList{QStringLiteral("translate-json"), QStringLiteral("es"), record}
+            << unknown.arg(QStringLiteral("es"));
+        QTest::newRow("summary in a region's code")
+            << QStringList{QStringLiteral("summary"), record, QStringLiteral("fil-PH")}
+            << unknown.arg(QStringLiteral("fil-PH"));
+        QTest::newRow("extended summary in no language")
+            << QStringList{QStringLiteral("summary"), record, QString(), QStringLiteral("--extended")}
+            << unknown.arg(QString());
+        QTest::newRow("pdf in an unknown language")
+            << QStringList{QStringLiteral("pdf"), record, QStringLiteral("/nonexistent/out.pdf"), QStringLiteral("de")}
+            << unknown.arg(QStringLiteral("de"));
+        QTest::newRow("intake pdf in an unknown language")
+            << QStringList{QStringLiteral("intake-pdf"), record, QStringLiteral("/nonexistent/out.pdf"),
+                           QStringLiteral("xx")}
+            << unknown.arg(QStringLiteral("xx"));
+        QTest::newRow("mind map in an unknown language")
+            << QStringList{QStringLiteral("mind-map-pdf"), record, QStringLiteral("/nonexistent/out.pdf"),
+                           QStringLiteral("ja")}
+            << unknown.arg(QStringLiteral("ja"));
     }
 
     void badArgumentsExitWithTwo()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QString, says);
         const vornexa::test::ProcessResult result = docs(arguments);
         QVERIFY(result.finished);
         QCOMPARE(result.exitCode, 2);
-        QVERIFY(!result.standardError.isEmpty());
+        QVERIFY2(QString::fromUtf8(result.standardError).contains(says), result.standardError.constData());
+        QCOMPARE(result.standardOutput, QByteArray());
     }
 
     void aFileThatIsNotJsonExitsWithTwo()

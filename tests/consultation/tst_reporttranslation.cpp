@@ -383,7 +383,7 @@ private Q_SLOTS:
         };
         for (const char *language : {"tl", "cb"}) {
             for (const char *sentence : sentences)
-                QTest::addRow("%s %s", language, sentence)
+                QTest::newRow((QByteArray(language) + ' ' + sentence).constData())
                     << QString::fromLatin1(language) << QString::fromUtf8(sentence);
         }
     }

@@ -5,6 +5,7 @@
 
 #include "RecordingContext.h"
 #include "ReportFixtures.h"
+#include "ReportTestDoubles.h"
 
 #include "consultation/core/ConsultationSummaryText.h"
 #include "report/PrinterListing.h"
@@ -66,8 +67,9 @@ int main(int argc, char **argv)
     page.hide();
 
     // Read once: the dialogs then fill their lists at once from it.
-    const PrinterListing printers = systemPrinterDirectory().listing();
-    for (const QString &name : printers.printerNames()) {
+    const PrinterListing read = systemPrinterDirectory().listing();
+    const HeldPrinterListing printers(read);
+    for (const QString &name : read.names) {
         ThermalPrinterSetupDialog setup(context, printers, QStringLiteral("Harbor Wellness Clinic"),
                                         QStringLiteral("Receipt58"));
         auto *list = setup.findChild<QComboBox *>(QStringLiteral("thermalPrinterList"));
@@ -75,7 +77,7 @@ int main(int argc, char **argv)
         shoot(&setup, folder + QStringLiteral("/setup-%1.png").arg(name));
     }
 
-    if (printers.printerNames().isEmpty()) {
+    if (read.names.isEmpty()) {
         // No printer, or no print system to list them: the dialog says which.
         ThermalPrinterSetupDialog setup(context, printers, QStringLiteral("Harbor Wellness Clinic"),
                                         QStringLiteral("Receipt58"));

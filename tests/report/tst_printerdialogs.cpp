@@ -291,23 +291,23 @@ void PrinterDialogsTest::selectorKeepsItsPlaceholderAndPreselectsTheConfiguredPr
     const FakePrinterDirectory printers = clinicPrinters();
     QComboBox box;
     QPushButton button;
-    fillReceiptPrinterList(&box, &button, printers, QString());
+    fillReceiptPrinterList(&box, &button, printers.listing(), QString());
     QCOMPARE(box.count(), 4);
     QCOMPARE(box.itemText(0), QStringLiteral("Select an installed 58 mm printer"));
     QCOMPARE(box.itemText(1), QStringLiteral("Jammed"));
     QCOMPARE(box.currentIndex(), 0);
     QVERIFY(!button.isEnabled());
 
-    fillReceiptPrinterList(&box, &button, printers, QStringLiteral("POS-58"));
+    fillReceiptPrinterList(&box, &button, printers.listing(), QStringLiteral("POS-58"));
     QCOMPARE(box.currentData().toString(), QStringLiteral("POS-58"));
     QVERIFY(button.isEnabled());
 
     // The current choice wins over the configured printer; case matters.
     box.setCurrentIndex(box.findData(QStringLiteral("Jammed")));
-    fillReceiptPrinterList(&box, &button, printers, QStringLiteral("POS-58"));
+    fillReceiptPrinterList(&box, &button, printers.listing(), QStringLiteral("POS-58"));
     QCOMPARE(box.currentData().toString(), QStringLiteral("Jammed"));
     QComboBox fresh;
-    fillReceiptPrinterList(&fresh, &button, printers, QStringLiteral("pos-58"));
+    fillReceiptPrinterList(&fresh, &button, printers.listing(), QStringLiteral("pos-58"));
     QCOMPARE(fresh.currentIndex(), 0);
     QVERIFY(!button.isEnabled());
 }

@@ -11,6 +11,7 @@
 #include "RecordingContext.h"
 #include "ReportFixtures.h"
 #include "ShownAsWritten.h"
+#include "ReportTestDoubles.h"
 #include "TestSupport.h"
 
 #include "report/A4PrintDialog.h"
@@ -155,7 +156,7 @@ void PrintSystemWordsTest::anErrorTextFromThePrintSystemIsShownAsWrittenInEveryW
 {
     QFETCH(QString, words);
     // A print system that could not be asked, and its own words for why.
-    PrinterListing unread;
+    FakePrinterDirectory unread;
     unread.unreachable = words;
     RecordingContext context;
     OpenedLinks links;

@@ -11,6 +11,7 @@
 #include "PrintSystemRelay.h"
 #include "RecordingContext.h"
 #include "ReportFixtures.h"
+#include "ReportTestDoubles.h"
 #include "TestSupport.h"
 
 #include "report/A4PrintDialog.h"
@@ -109,7 +110,7 @@ void ReceiptWaitsTest::initTestCase()
     // The process's first dialogs load fonts and styles: shown once here, on
     // a list in memory, so the rows measure the print system alone.
     RecordingContext context;
-    const PrinterListing none;
+    const FakePrinterDirectory none;
     ThermalPrinterSetupDialog setup(context, none, QStringLiteral("Clinic"), QString());
     setup.show();
     QVERIFY(QTest::qWaitForWindowExposed(&setup));

@@ -70,9 +70,7 @@ QStringList filesIn(const QString &folder)
 class NoPrinters : public PrinterDirectory
 {
 public:
-    QStringList printerNames() const override { return {}; }
-    QString defaultPrinterName() const override { return {}; }
-    bool findPrinter(const QString &, PrinterDetails *) const override { return false; }
+    PrinterListing listing() const override { return {}; }
 };
 
 QString longSummary(int paragraphs)

@@ -1180,7 +1180,8 @@ private Q_SLOTS:
         for (const char *kind : {"named pipe", "socket", "symbolic link", "hard link"}) {
             for (const char *name : {"clients.json", "report_logs.json", "last_patient_info.json",
                                      "vorn_scan_results.json", "vorn_sessions.json", "wellness_assessments.json"})
-                QTest::addRow("%s at %s", kind, name) << QString::fromLatin1(kind) << QString::fromLatin1(name);
+                QTest::newRow((QByteArray(kind) + " at " + name).constData())
+                    << QString::fromLatin1(kind) << QString::fromLatin1(name);
         }
     }
     void aDataFileThatIsNotARegularFileIsRefused()

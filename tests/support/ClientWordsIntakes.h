@@ -101,8 +101,12 @@ inline void addClientWordsRows(std::initializer_list<const char *> languages)
     QTest::addColumn<QString>("language");
     QTest::addColumn<QJsonObject>("client");
     for (const char *language : languages) {
+        // The row's name is made before the row: an optimising build takes
+        // a name printed from a list given in by the caller for one that may
+        // be null (-Wformat-overflow).
         for (const ClientWordsIntake &intake : clientWordsIntakes())
-            QTest::addRow("%s %s", language, intake.name) << QString::fromLatin1(language) << intake.client;
+            QTest::newRow((QByteArray(language) + ' ' + intake.name).constData())
+                << QString::fromLatin1(language) << intake.client;
     }
 }
 

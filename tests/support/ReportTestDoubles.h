@@ -13,6 +13,8 @@ class FakePrinterDirectory : public PrinterDirectory
 public:
     QList<PrinterDetails> printers;
     QString systemDefault;
+    // Why the print system could not be asked, for a list that says so.
+    QString unreachable;
 
     void add(const QString &name, const QString &description, PrinterState state = PrinterState::Idle,
              const QString &makeAndModel = QString(), const QString &location = QString())
@@ -26,25 +28,30 @@ public:
         printers.append(details);
     }
 
-    QStringList printerNames() const override
+    PrinterListing listing() const override
     {
-        QStringList names;
-        for (const PrinterDetails &printer : printers)
-            names << printer.name;
-        return names;
-    }
-    QString defaultPrinterName() const override { return systemDefault; }
-    bool findPrinter(const QString &name, PrinterDetails *details) const override
-    {
-        for (const PrinterDetails &printer : printers) {
-            if (printer.name == name) {
-                if (details) {
-                    *details = printer;
-                    details->isDefault = printer.name == systemDefault;
-                }
-                return true;
-            }
+        PrinterListing listing;
+        for (PrinterDetails printer : printers) {
+            printer.isDefault = printer.name == systemDefault;
+            listing.names << printer.name;
+            listing.details << printer;
         }
-        return false;
+        listing.systemDefault = systemDefault;
+        listing.unreachable = unreachable;
+        return listing;
     }
+};
+
+// A reading of the print system held in memory, handed to the dialogs as
+// the directory they read: they fill their lists from it at once.
+class HeldPrinterListing : public PrinterDirectory
+{
+public:
+    explicit HeldPrinterListing(const PrinterListing &held)
+        : m_held(held)
+    { }
+    PrinterListing listing() const override { return m_held; }
+
+private:
+    PrinterListing m_held;
 };

@@ -44,7 +44,7 @@ namespace {
 constexpr char kGalleryUsage[] = "Usage: vornexa-chart-gallery <document.json> <output folder>";
 
 constexpr char kGalleryHelp[] =
-    "\n       vornexa-chart-gallery --help\n"
+    "\n       vornexa-chart-gallery -h | --help\n"
     "\n"
     "Paints every result chart, the case visuals, the scanner panel and the\n"
     "activity strip of one consultation document into PNG pictures in the output\n"
@@ -117,7 +117,7 @@ bool writePicture(const QString &path, const QImage &image, QString *error)
 int main(int argc, char **argv)
 {
     // The help only prints.
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kGalleryUsage, stdout);
         std::fputs(kGalleryHelp, stdout);
         return 0;

@@ -7,6 +7,7 @@
 #include "consultation/ConsultationReportPdf.h"
 #include "consultation/HealthMindMapDialog.h"
 #include "consultation/core/CollectJsonStrings.h"
+#include "consultation/core/ConsultationCoreConstants.h"
 #include "consultation/core/ConsultationSummaryText.h"
 #include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/ReportTextTable.h"
@@ -40,7 +41,7 @@ constexpr char kToolUsage[] =
     "  vornexa-consultation-docs summary <record.json> <language> [--extended]\n"
     "  vornexa-consultation-docs pdf <record.json> <out.pdf|\"\"> <language>\n"
     "  vornexa-consultation-docs intake-pdf <intake.json> <out.pdf|\"\"> <language>\n"
-    "  vornexa-consultation-docs --help";
+    "  vornexa-consultation-docs -h | --help";
 
 // After the usage lines in the help.
 constexpr char kToolHelp[] = "\n\n"
@@ -56,6 +57,8 @@ constexpr char kToolHelp[] = "\n\n"
                              "  pdf             the four-page consultation PDF of a saved scan record\n"
                              "  intake-pdf      the same for a bare client intake\n"
                              "\n"
+                             "<language>: tl (Tagalog), cb (Cebuano) or en (English), or the language's\n"
+                             "name (filipino, tagalog, cebuano, bisaya, english); any other is refused.\n"
                              "--client <client.json>: the client file's strings are the client's own words,\n"
                              "which the translation leaves as typed. pdf and intake-pdf print the status\n"
                              "message on line 1 and the PDF's path on line 2; an empty output path (\"\")\n"
@@ -65,7 +68,8 @@ constexpr char kToolHelp[] = "\n\n"
                              "Exit status:\n"
                              "  0  done\n"
                              "  1  the PDF could not be made or written\n"
-                             "  2  a bad argument, or a file that cannot be read or holds no JSON object\n";
+                             "  2  a bad argument (an unknown language among them), or a file that cannot\n"
+                             "     be read or holds no JSON object\n";
 
 constexpr char kToolCannotRead[] = "Cannot read %1: %2";
 constexpr char kToolNotObject[] = "%1 does not hold a JSON object.";
@@ -85,6 +89,21 @@ int badArgument(const QString &message)
 int usage()
 {
     return badArgument(QString::fromUtf8(kToolUsage));
+}
+
+// Whether the tool can answer in the language: a code or name the report
+// language takes, or English by name. Any other is refused naming it, never
+// answered in English.
+bool knownLanguage(const QString &language)
+{
+    const QString key = language.trimmed().toLower();
+    return normalizeReportLanguage(key) != QLatin1String(ConsultationCoreConstants::kLanguageEnglish)
+           || key == QLatin1String(ConsultationCoreConstants::kLanguageEnglish) || key == QLatin1String("english");
+}
+
+int unknownLanguage(const QString &language)
+{
+    return badArgument(QString::fromUtf8("Unknown language \"%1\": use tl, cb or en.").arg(language));
 }
 
 // Reads a JSON file; an empty document and a message when it cannot.
@@ -146,6 +165,8 @@ int translateCommand(const QStringList &arguments)
 {
     if (arguments.size() < 3)
         return usage();
+    if (!knownLanguage(arguments.at(1)))
+        return unknownLanguage(arguments.at(1));
     QStringList terms;
     QString error;
     if (!clientTerms(arguments.mid(3), &terms, &error))
@@ -158,6 +179,8 @@ int translateJsonCommand(const QStringList &arguments)
 {
     if (arguments.size() < 3)
         return usage();
+    if (!knownLanguage(arguments.at(1)))
+        return unknownLanguage(arguments.at(1));
     QStringList terms;
     QString error;
     if (!clientTerms(arguments.mid(3), &terms, &error))
@@ -178,6 +201,8 @@ int mindMapPdfCommand(const QStringList &arguments)
 {
     if (arguments.size() != 4 || arguments.at(2).isEmpty())
         return usage();
+    if (!knownLanguage(arguments.at(3)))
+        return unknownLanguage(arguments.at(3));
     QString error;
     const QJsonDocument record = readJson(arguments.at(1), &error);
     if (record.isNull())
@@ -216,6 +241,8 @@ int summaryCommand(const QStringList &arguments)
     const bool extended = arguments.size() == 4 && arguments.at(3) == QLatin1String(C::kToolExtendedOption);
     if (arguments.size() != 3 && !extended)
         return usage();
+    if (!knownLanguage(arguments.at(2)))
+        return unknownLanguage(arguments.at(2));
     QJsonObject record;
     QString error;
     if (!readObject(arguments.at(1), &record, &error))
@@ -232,6 +259,8 @@ int pdfCommand(const QStringList &arguments, bool intakeOnly)
 {
     if (arguments.size() != 4)
         return usage();
+    if (!knownLanguage(arguments.at(3)))
+        return unknownLanguage(arguments.at(3));
     QJsonObject input;
     QString error;
     if (!readObject(arguments.at(1), &input, &error))
@@ -247,7 +276,7 @@ int pdfCommand(const QStringList &arguments, bool intakeOnly)
 int main(int argc, char **argv)
 {
     // The help only prints.
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kToolUsage, stdout);
         std::fputs(kToolHelp, stdout);
         return C::kToolExitOk;

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr char kHelp[] = "Usage: vornexa-intake-report <intake.json>\n"
-                         "       vornexa-intake-report --help\n"
+                         "       vornexa-intake-report -h | --help\n"
                          "\n"
                          "Runs the rule engine and the intake assessment on one client intake (a JSON\n"
                          "object) and prints {\"engine\": {...}, \"assessment\": {...}} as indented JSON.\n"
@@ -43,7 +43,7 @@ int fail(const QString &message)
 int main(int argc, char **argv)
 {
     // The help only prints.
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kHelp, stdout);
         return 0;
     }

@@ -11,7 +11,7 @@
 #include "report/PrintJobCanceller.h"
 #include "report/PrintJobFollower.h"
 #include "report/PrintJobs.h"
-#include "report/PrinterDirectory.h"
+#include "report/PrintRun.h"
 #include "report/PrinterListing.h"
 #include "report/ReceiptPrinting.h"
 #include "report/ReportConstants.h"
@@ -26,6 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
@@ -39,7 +40,7 @@ constexpr char kUsage[] = "Usage: vornexa-body-report summary <scan.json>\n"
                           "       vornexa-body-report print-receipt <scan.json> <58|80> <printer>\n"
                           "       vornexa-body-report print-a4 <scan.json> <section> <printer>\n"
                           "       vornexa-body-report printers\n"
-                          "       vornexa-body-report help | --help";
+                          "       vornexa-body-report -h | --help | help";
 
 constexpr char kHelp[] = "\n\n"
                          "The body report of one scan result record (a JSON object), as the\n"
@@ -194,27 +195,42 @@ int listPrinters()
     return kExitDone;
 }
 
+// Waits for the print's last word on its job, as a window would, while the
+// event loop runs.
+// A job the print system stopped answering about is told as one that may
+// still print and is still followed: the tool waits kToolFollowUpMs more for
+// its real end before it says the outcome is unknown.
+ReceiptJobResult printOutcome(PrintRun *run)
+{
+    ReceiptJobResult outcome;
+    QEventLoop loop;
+    QPointer<PrintRun> running = run;
+    QObject::connect(run, &PrintRun::finished, &loop, [&outcome, &loop, running](const ReceiptJobResult &finished) {
+        outcome = finished;
+        if (running && running->phase() == PrintRun::Phase::Unsettled)
+            QTimer::singleShot(kToolFollowUpMs, &loop, &QEventLoop::quit);
+        else
+            loop.quit();
+    });
+    loop.exec();
+    return outcome;
+}
+
 int printA4(const QJsonObject &record, int section, const QString &printerName)
 {
-    const QJsonObject model = buildBodyReportModel(record);
-    if (!model.value(QStringLiteral("ready")).toBool(false))
-        return refused(model.value(QStringLiteral("message")).toString());
-    if (section < -1 || section > ReportConstants::kTopicCount)
-        return refused(QString::fromUtf8(ReportConstants::kErrorInvalidSection));
-    // The print system is asked about the queue alone, with a bound, on a
-    // thread of its own: the toolkit's printer and printer list would ask it
-    // themselves, many times over and without one.
+    // The printer is one the print system lists, as the print dialog offers
+    // them; the print itself then checks its queue once, as every print
+    // does.
     const QString name = printerName.trimmed();
-    const PrintQueueStatus queue = askQueueStatus(name);
-    if (!queue.reached)
-        return refused(QString::fromUtf8(ReportConstants::kReceiptPrinterUnavailable), queue.error);
-    if (!queue.known)
+    const PrinterListing printers = systemPrinterDirectory().listing();
+    if (!printers.unreachable.isEmpty())
+        return refused(QString::fromUtf8(ReportConstants::kReceiptPrinterUnavailable), printers.unreachable);
+    if (!isAvailablePrinter(printers, name))
         return refused(QString::fromUtf8(ReportConstants::kSelectAvailablePrinter), printerName);
 
     PrintChoice choice;
     choice.printer = name;
-    // The tool waits for the print system's last word on the job.
-    const ReceiptJobResult job = followPrintJob(printReportDocument(record, choice, section), -1, kToolFollowUpMs);
+    const ReceiptJobResult job = printOutcome(startReportDocumentPrint(record, choice, section));
     // A job printed before the device failed says so in place of the name.
     if (job.ok)
         return done(QString::fromUtf8("Report sent to the printer driver."),
@@ -305,7 +321,8 @@ void quietMessages(QtMsgType, const QMessageLogContext &, const QString &)
 int main(int argc, char **argv)
 {
     // The help only prints.
-    if (argc == 2 && (std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+    if (argc == 2
+        && (std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
         writeLine(stdout, QString::fromUtf8(kUsage) + QString::fromUtf8(kHelp));
         return kExitDone;
     }
@@ -375,7 +392,7 @@ int main(int argc, char **argv)
     if (command == QLatin1String("receipt"))
         return reportJob(number == 58 ? saveReceiptPdf58(summary, arguments.at(3))
                                       : saveReceiptPdf80(summary, arguments.at(3)));
-    return reportJob(followPrintJob(number == 58 ? printReceipt58(arguments.at(3), summary)
-                                                 : printReceipt80(arguments.at(3), summary),
-                                    -1, kToolFollowUpMs));
+    return reportJob(printOutcome(startReceiptPrint(
+        arguments.at(3), summary, number == 58 ? ReportConstants::kNarrowPaperMm : ReportConstants::kWidePaperMm,
+        systemPrinterDirectory())));
 }
