@@ -77,11 +77,20 @@ struct Receiver
     std::atomic<long> received{0};
 };
 
-// Sends count datagrams to port in bursts that fit the socket's receive
-// buffer, waiting for the receiver to catch up after each burst.
-void sendDatagrams(quint16 port, int count, Receiver *receiver)
+// A device's socket: it sends every datagram from one address and port, as
+// a sensor does until it restarts (the link takes only the device's).
+struct DeviceSocket
 {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ~DeviceSocket() { ::close(fd); }
+};
+
+// Sends count datagrams to port from the device's socket in bursts that fit
+// the receiving socket's buffer, waiting for the receiver to catch up after
+// each burst.
+void sendDatagrams(const DeviceSocket &device, quint16 port, int count, Receiver *receiver)
+{
+    const int fd = device.fd;
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
@@ -98,7 +107,6 @@ void sendDatagrams(quint16 port, int count, Receiver *receiver)
         while (receiver->received.load() - start < sent - burst / 2)
             std::this_thread::yield();
     }
-    ::close(fd);
 }
 
 // Writes count delimited packets to the terminal's master side; a full
@@ -159,6 +167,14 @@ struct ProgramPath
         QObject::connect(&connection, &VornConnection::packetReceived, &controller,
                          &ScanSessionController::onPacketReceived);
         QObject::connect(&connection, &VornConnection::packetReceived, [this] { ++counter.received; });
+        // As the window opens the link: the device is a sender of the
+        // configured signatures, held for as long as a scan runs.
+        const WorkstationSettings &settings = workstationSettings();
+        connection.setDevicePacketForm(settings.configuredOnPacketHex, settings.configuredOffPacketHex);
+        connection.setDeviceHold([this] {
+            const ScanSession *session = controller.session();
+            return session->scanPending() || session->scanActive();
+        });
         return connection.openFromSettings(endpoint);
     }
 
@@ -205,7 +221,9 @@ bool benchUdp(int rounds, int count)
     probe.close();
     if (!ours.open(QStringLiteral("udp://127.0.0.1:%1").arg(oursPort)))
         return false;
-    sendDatagrams(oursPort, 1, &ours.counter);
+    const DeviceSocket oursDevice;
+    const DeviceSocket plainDevice;
+    sendDatagrams(oursDevice, oursPort, 1, &ours.counter);
     if (!waitFor(ours.counter, 1) || !ours.startScan()) {
         std::fprintf(stderr, "UDP: the scan did not start\n");
         return false;
@@ -231,9 +249,13 @@ bool benchUdp(int rounds, int count)
     Side plainTimes, oursTimes;
     for (int round = 0; round < rounds; ++round) {
         vornexa::bench::takeTurns(
-            round, [&] { plainTimes.add(timeRound(plain, count, [&] { sendDatagrams(plainPort, count, &plain); })); },
+            round,
             [&] {
-                oursTimes.add(timeRound(ours.counter, count, [&] { sendDatagrams(oursPort, count, &ours.counter); }));
+                plainTimes.add(timeRound(plain, count, [&] { sendDatagrams(plainDevice, plainPort, count, &plain); }));
+            },
+            [&] {
+                oursTimes.add(
+                    timeRound(ours.counter, count, [&] { sendDatagrams(oursDevice, oursPort, count, &ours.counter); }));
             });
     }
     if (!ours.controller.session()->scanActive()) {

@@ -2,6 +2,7 @@
 
 #include "app/AppConstants.h"
 #include "platform/PrivateFolders.h"
+#include "storage/FolderVariables.h"
 #include "storage/RegularDataFile.h"
 
 #include <QCoreApplication>
@@ -206,6 +207,22 @@ QString cannotBeMade(const QString &dataRoot, const QString &folder, const QStri
     return QString::fromUtf8("The data folder %1 cannot be made in %2: %3.").arg(dataRoot, folder, reason);
 }
 
+// A data root that is a symbolic link to nothing: said as a link, with
+// where it leads and why that is not there. Empty when it is no such link.
+QString danglingLink(const QString &dataRoot, int reason)
+{
+    const QByteArray native = QFile::encodeName(dataRoot);
+    struct stat entry;
+    if (::lstat(native.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+        return {};
+    QByteArray target(4096, '\0');
+    const ssize_t length = ::readlink(native.constData(), target.data(), std::size_t(target.size()));
+    target.resize(length > 0 ? int(length) : 0);
+    return QString::fromUtf8("The data folder %1 is a symbolic link to %2, which cannot be reached: %3. Make the "
+                             "folder it leads to, or name the folder itself, then start VORNEXA again.")
+        .arg(dataRoot, QFile::decodeName(target), systemReason(reason));
+}
+
 QString notAFolder(const QString &dataRoot, mode_t mode)
 {
     return QString::fromUtf8("The data folder %1 is %2, not a folder.")
@@ -264,6 +281,13 @@ DataFolderState makeDataFolder(const QString &dataRoot, QString *error)
     const QByteArray native = QFile::encodeName(dataRoot);
     struct stat st;
     const bool existed = ::stat(native.constData(), &st) == 0;
+    if (!existed) {
+        const QString link = danglingLink(dataRoot, errno);
+        if (!link.isEmpty()) {
+            setError(error, link);
+            return DataFolderState::CannotCreate;
+        }
+    }
     if (existed && !S_ISDIR(st.st_mode)) {
         setError(error, notAFolder(dataRoot, st.st_mode));
         return DataFolderState::CannotCreate;
@@ -286,6 +310,8 @@ DataFolderState makeDataFolder(const QString &dataRoot, QString *error)
 
 bool homeFoldersAreKnown(QString *error)
 {
+    if (!folderVariablesReadAsGiven(error))
+        return false;
     if (!qEnvironmentVariableIsEmpty("HOME"))
         return true;
     struct Need
@@ -319,6 +345,11 @@ DataFolderState inspectDataFolder(const QString &dataRoot, QString *error)
     const QString lockPath = QDir(dataRoot).filePath(app::lockFileName);
     struct stat st;
     if (::stat(QFile::encodeName(dataRoot).constData(), &st) != 0) {
+        const QString link = danglingLink(dataRoot, errno);
+        if (!link.isEmpty()) {
+            setError(error, link);
+            return DataFolderState::CannotCreate;
+        }
         const QString folder = nearestExisting(dataRoot);
         const QString reason = folder.isEmpty() ? systemReason(ENOENT) : whyNoFileFits(folder);
         if (reason.isEmpty())

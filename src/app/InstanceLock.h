@@ -46,7 +46,8 @@ DataFolderState makeDataFolder(const QString &dataRoot, QString *error);
 // instance holds is usable. Creates nothing.
 DataFolderState inspectDataFolder(const QString &dataRoot, QString *error);
 
-// Whether the per-user folders are known: with HOME unset, the data root,
+// Whether the per-user folders are known: the folder variables are read as
+// given (folderVariablesReadAsGiven), and with HOME unset, the data root,
 // the settings and the data protection key each need their own variable
 // (HALCYRENTIX_DATA_ROOT, XDG_CONFIG_HOME, XDG_DATA_HOME), or they would be
 // made under the file system's root. False with error naming the variables.

@@ -141,8 +141,7 @@ void BodySystemProfileChart::mouseMoveEvent(QMouseEvent *event)
     m_hoveredRow = row;
     if (row >= 0)
         setToolTip(tr("Open %1 - current conversation level %2 of 4")
-                       .arg(drawnText(m_rows.at(row).name))
-                       .arg(m_rows.at(row).level));
+                       .arg(drawnText(m_rows.at(row).name), QString::number(m_rows.at(row).level)));
     update();
 }
 

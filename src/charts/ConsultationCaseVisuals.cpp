@@ -7,6 +7,7 @@
 #include "charts/RoutineRing.h"
 #include "charts/WellnessSnapshot.h"
 #include "knowledge/IntakeFieldLabel.h"
+#include "platform/PlainTextWidgets.h"
 #include "platform/PlatformConstants.h"
 #include "platform/TextCharacters.h"
 
@@ -157,7 +158,7 @@ QLabel *ConsultationCaseVisuals::addVisualLabel(QBoxLayout *layout, const QStrin
 {
     auto *label = new QLabel(text, layout->parentWidget());
     label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
+    showPlainText(label);
     label->setProperty("visualHeading", heading);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     layout->addWidget(label);
@@ -200,7 +201,7 @@ void ConsultationCaseVisuals::buildSnapshotRow(QBoxLayout *layout, const QJsonAr
         button->setCheckable(true);
         button->setProperty("categoryCount", counts.at(i));
         button->setAccessibleName(
-            tr("%1: %2 saved topics. Filter findings.").arg(findingCategoryName(i)).arg(counts.at(i)));
+            tr("%1: %2 saved topics. Filter findings.").arg(findingCategoryName(i), QString::number(counts.at(i))));
         button->setStyleSheet(QString::fromUtf8(kFilterStyle).arg(findingCategoryColor(i).name()));
         cellLayout->addWidget(button);
         addVisualLabel(cellLayout, filterDescription(i), false);
@@ -380,7 +381,8 @@ void ConsultationCaseVisuals::buildSharedInputs(QBoxLayout *layout, const QJsonA
         bar->setRange(0, std::max(elements, 1));
         bar->setValue(names.size());
         bar->setTextVisible(false);
-        bar->setAccessibleName(tr("%1: %2 linked topics, not severity").arg(inputFieldLabel(field)).arg(names.size()));
+        bar->setAccessibleName(
+            tr("%1: %2 linked topics, not severity").arg(inputFieldLabel(field), QString::number(names.size())));
         cardLayout->addWidget(bar);
         addVisualLabel(cardLayout, joinedNames(names, QStringLiteral("  \u2022  ")), false);
         grid->addWidget(card, j / 2, j % 2);
@@ -419,8 +421,9 @@ void ConsultationCaseVisuals::filterFindingsByCategory(int category)
     if (added == 0)
         m_chooser->addItem(tr("No findings in this category"), -1);
     m_chooser->setEnabled(added > 0);
-    m_selectionHeading->setText(wanted < 0 ? tr("All recorded findings · %1").arg(added)
-                                           : tr("%1 · %2 findings").arg(findingCategoryName(wanted)).arg(added));
+    m_selectionHeading->setText(wanted < 0
+                                    ? tr("All recorded findings · %1").arg(added)
+                                    : tr("%1 · %2 findings").arg(findingCategoryName(wanted), QString::number(added)));
     findingDetailText(m_chooser->currentIndex());
     m_chooser->blockSignals(wasBlocked);
 }

@@ -89,8 +89,9 @@ void ConsultationDomainCompass::paintChart(QPainter &painter, const QRect &) con
     painter.setFont(chartFont(7, 63));
     painter.setPen(QColor(colors::compass::kText));
     for (int k = 0; k < 4; ++k)
-        painter.drawText(places[k], Qt::AlignCenter | Qt::TextWordWrap,
-                         QStringLiteral("%1\n%2/4").arg(drawnText(m_labels.at(k))).arg(m_means.at(k), 0, 'f', 1));
+        painter.drawText(
+            places[k], Qt::AlignCenter | Qt::TextWordWrap,
+            QStringLiteral("%1\n%2/4").arg(drawnText(m_labels.at(k)), QString::number(m_means.at(k), 'f', 1)));
 
     painter.setBrush(QColor(colors::kWhite));
     painter.setPen(QPen(QColor(colors::compass::kOutline), 1));

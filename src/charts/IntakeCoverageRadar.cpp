@@ -112,7 +112,7 @@ void IntakeCoverageRadar::paintChart(QPainter &painter, const QRect &) const
     for (int j = 0; j < n; ++j) {
         const QPointF at = c + directions.at(j) * (1.28 * radius);
         painter.drawText(QRectF(at.x() - 66, at.y() - 16, 132, 34), Qt::AlignCenter | Qt::TextWordWrap,
-                         QStringLiteral("%1\n%2%").arg(drawnText(m_labels.at(j))).arg(m_percents.at(j)));
+                         QStringLiteral("%1\n%2%").arg(drawnText(m_labels.at(j)), QString::number(m_percents.at(j))));
     }
 
     painter.setBrush(QColor(colors::kWhite));

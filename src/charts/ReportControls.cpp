@@ -3,6 +3,7 @@
 #include "charts/ChartColors.h"
 #include "charts/ReportListDelegate.h"
 #include "charts/ReportPresentation.h"
+#include "platform/PlainTextWidgets.h"
 #include "platform/PlatformConstants.h"
 
 #include <QAbstractButton>
@@ -189,7 +190,7 @@ void polishReportControls(QObject *root)
 
     for (QLabel *label : root->findChildren<QLabel *>()) {
         if (label->textFormat() == Qt::AutoText)
-            label->setTextFormat(Qt::PlainText);
+            showPlainText(label);
     }
 
     for (QPushButton *button : root->findChildren<QPushButton *>()) {

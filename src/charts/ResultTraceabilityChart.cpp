@@ -77,9 +77,7 @@ void ResultTraceabilityChart::mouseMoveEvent(QMouseEvent *event)
     if (row >= 0) {
         const Row &r = m_rows.at(row);
         setToolTip(tr("Open %1 - traceability %2%, intake coverage %3%")
-                       .arg(drawnText(r.name))
-                       .arg(r.traceability)
-                       .arg(r.coverage));
+                       .arg(drawnText(r.name), QString::number(r.traceability), QString::number(r.coverage)));
     }
     update();
 }

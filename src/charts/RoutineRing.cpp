@@ -20,7 +20,7 @@ RoutineRing::RoutineRing(const QList<int> &counts, QWidget *parent)
     setAccessibleName(tr("Saved routine discussion category counts, not a health score"));
     QStringList parts;
     for (int i = 0; i < m_counts.size(); ++i)
-        parts << QStringLiteral("%1: %2").arg(routineCategoryName(i)).arg(m_counts.at(i));
+        parts << QStringLiteral("%1: %2").arg(routineCategoryName(i), QString::number(m_counts.at(i)));
     setAccessibleDescription(parts.join(QStringLiteral("; ")));
     setToolTip(parts.join(QLatin1Char('\n')));
 }

@@ -27,7 +27,7 @@ WellnessSnapshot::WellnessSnapshot(const QList<int> &counts, QWidget *parent)
     setAccessibleName(tr("Wellness consultation category chart"));
     QStringList parts;
     for (int i = 0; i < m_counts.size(); ++i)
-        parts << QStringLiteral("%1: %2").arg(findingCategoryName(i)).arg(m_counts.at(i));
+        parts << QStringLiteral("%1: %2").arg(findingCategoryName(i), QString::number(m_counts.at(i)));
     const QString description =
         parts.join(QStringLiteral("; "))
         + tr(". Counts of discussion topics, not a health score. Use the category buttons to filter.");

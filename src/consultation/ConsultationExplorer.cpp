@@ -7,6 +7,7 @@
 #include "consultation/ConsultationConstants.h"
 #include "consultation/core/ConsultationBrief.h"
 #include "knowledge/IntakeFieldLabel.h"
+#include "platform/PlainTextWidgets.h"
 #include "platform/PlatformConstants.h"
 #include "platform/ShownClientText.h"
 #include "storage/JsonValues.h"
@@ -149,7 +150,7 @@ int distinctEvidenceFieldCount(const QJsonObject &system)
 QLabel *addExplorerLabel(QBoxLayout *layout, const QString &text, bool heading)
 {
     auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
+    showPlainText(label);
     label->setText(text);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

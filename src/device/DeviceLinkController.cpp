@@ -14,6 +14,18 @@ DeviceLinkController::DeviceLinkController(const QString &applicationFolder, QOb
     , m_connection(new VornConnection(this, applicationFolder))
 { }
 
+namespace {
+
+// The UDP listener takes as the device only a sender of the configured
+// signatures (any sender while none are set up).
+void useConfiguredPacketForm(VornConnection *connection)
+{
+    const WorkstationSettings &settings = workstationSettings();
+    connection->setDevicePacketForm(settings.configuredOnPacketHex, settings.configuredOffPacketHex);
+}
+
+} // namespace
+
 bool DeviceLinkController::isConnected() const
 {
     return m_connection->isConnected();
@@ -76,6 +88,7 @@ DeviceLinkController::Outcome DeviceLinkController::checkConfiguredDevice()
                                       "sensor, scan USB devices, and save its hardware identity.");
         return outcome;
     }
+    useConfiguredPacketForm(m_connection);
     if (m_connection->openFromSettings(endpoint)) {
         outcome.connected = true;
         outcome.statusText = QStringLiteral("VORN connected");
@@ -117,6 +130,7 @@ DeviceLinkController::Outcome DeviceLinkController::prepareSession(bool hasClien
     if (usbLive) {
         if (!m_connection->isConnected())
             Q_EMIT programmedStateResetNeeded();
+        useConfiguredPacketForm(m_connection);
         if (!m_connection->openFromSettings(endpoint)) {
             outcome.step = Outcome::Step::OpenFailed;
             outcome.kind = MessagePresenter::Kind::Warning;
@@ -136,6 +150,8 @@ DeviceLinkController::Outcome DeviceLinkController::prepareSession(bool hasClien
 void DeviceLinkController::openConfiguredWhenDown()
 {
     const QString endpoint = workstationSettings().configuredDeviceEndpoint;
-    if (!endpoint.isEmpty() && !m_connection->isConnected())
+    if (!endpoint.isEmpty() && !m_connection->isConnected()) {
+        useConfiguredPacketForm(m_connection);
         m_connection->openFromSettings(endpoint);
+    }
 }

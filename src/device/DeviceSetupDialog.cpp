@@ -7,6 +7,7 @@
 #include "device/core/DeviceConstants.h"
 #include "device/core/HexSignature.h"
 #include "device/core/PacketClassification.h"
+#include "platform/PlainTextWidgets.h"
 #include "platform/PlatformConstants.h"
 #include "platform/UsbDeviceList.h"
 #include "storage/WorkstationContext.h"
@@ -267,6 +268,9 @@ void DeviceSetupDialog::buildLayout()
         roleLabel("Select the VORN USB device, then choose Connect / refresh to verify the selected device connection.",
                   "caption", packets);
     m_bannerCaption->setObjectName(QStringLiteral("bannerCaption"));
+    // It says what the link reports: a device's product name, the HID
+    // library's or the system's error, a sender's address.
+    showPlainText(m_bannerCaption);
     m_bannerCaption->setAlignment(Qt::AlignCenter);
     m_bannerCaption->setWordWrap(true);
     grid->addWidget(m_bannerCaption, 3, 0, 1, 3);
@@ -353,6 +357,18 @@ void DeviceSetupDialog::connectSignals()
     if (m_connection) {
         connect(m_connection, &VornConnection::connectionChanged, this, &DeviceSetupDialog::updateConnectionBanner);
         connect(m_connection, &VornConnection::packetReceived, this, &DeviceSetupDialog::onPacketReceived);
+        // While no device is taken, the operator learns why the datagrams
+        // that arrive are not its packets.
+        connect(m_connection, &VornConnection::datagramIgnored, this,
+                [this](const QString &sender, const QString &device) {
+                    if (m_connected || !device.isEmpty())
+                        return;
+                    m_bannerCaption->setText(
+                        QString::fromUtf8("Datagrams from %1 are not taken: they match neither the ON nor the OFF "
+                                          "packet below. To take any sender, clear both packets and choose "
+                                          "Connect / refresh.")
+                            .arg(sender));
+                });
     }
     const auto fieldChanged = [this] {
         if (!m_currentPacket.isEmpty())
@@ -509,7 +525,10 @@ void DeviceSetupDialog::connectToEndpoint()
     }
     m_trialOpened = true;
     QPointer<DeviceSetupDialog> self(this);
-    const bool opened = m_connection->openFromSettings(value);
+    // The signatures being captured here say what the device sends; the
+    // link forgets the device it knew and listens afresh.
+    m_connection->setDevicePacketForm(m_onEdit->text(), m_offEdit->text());
+    const bool opened = m_connection->openAfresh(value);
     if (!self || !m_connection)
         return;
     if (opened)
@@ -693,6 +712,8 @@ void DeviceSetupDialog::finishAfterClose()
     const WorkstationSettings &settings = workstationSettings();
     const QString stored = settings.configuredDeviceEndpoint;
     const bool demo = demoModeActive();
+    if (m_connection)
+        m_connection->setDevicePacketForm(settings.configuredOnPacketHex, settings.configuredOffPacketHex);
     if (result() == QDialog::Accepted) {
         Q_EMIT workspaceModeChangeRequested();
         if (demo) {

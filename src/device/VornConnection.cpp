@@ -3,6 +3,8 @@
 #include "device/DeviceLogging.h"
 #include "device/core/DeviceConstants.h"
 #include "device/core/DeviceEndpoint.h"
+#include "device/core/PacketClassification.h"
+#include "platform/HexId.h"
 
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceInfo>
@@ -118,7 +120,23 @@ void VornConnection::setStatus(bool connected, const QString &message)
 
 bool VornConnection::openFromSettings(const QString &endpointText)
 {
-    if (endpointText == m_endpoint && m_connected)
+    return openEndpoint(endpointText, false);
+}
+
+bool VornConnection::openAfresh(const QString &endpointText)
+{
+    return openEndpoint(endpointText, true);
+}
+
+void VornConnection::setDevicePacketForm(const QString &onHex, const QString &offHex)
+{
+    m_onCompact = normalizeHexId(onHex);
+    m_offCompact = normalizeHexId(offHex);
+}
+
+bool VornConnection::openEndpoint(const QString &endpointText, bool afresh)
+{
+    if (!afresh && endpointText == m_endpoint && m_connected)
         return true;
 
     const quint64 generation = m_linkGeneration + 1;
@@ -229,6 +247,7 @@ void VornConnection::close()
     m_framer.clear();
     m_udpDevice = UdpSender();
     m_udpDeviceConfigured = false;
+    m_udpDeviceHeard.invalidate();
     m_lastIgnored = UdpSender();
     m_ignoredDatagrams = 0;
     m_ignoredSinceLog = 0;
@@ -237,17 +256,43 @@ void VornConnection::close()
     setStatus(false, QString::fromUtf8("Device disconnected."));
 }
 
-bool VornConnection::acceptDatagramFrom(const QHostAddress &address, quint16 port)
+bool VornConnection::readsAsDevicePacket(const char *data, qint64 size) const
+{
+    if (m_onCompact.isEmpty() && m_offCompact.isEmpty())
+        return true;
+    const QByteArray packet = QByteArray::fromRawData(data, int(size));
+    return classifyCompactStatusPacket(packet, m_onCompact, m_offCompact) != QLatin1String(kStateUnknown);
+}
+
+bool VornConnection::acceptDatagramFrom(const QHostAddress &address, quint16 port, const char *data, qint64 size)
 {
     if (m_udpDeviceConfigured)
         return m_udpDevice.address.isEqual(address, QHostAddress::TolerantConversion)
                && (m_udpDevice.port == 0 || m_udpDevice.port == port);
-    if (m_udpDevice.text.isEmpty()) {
-        m_udpDevice = UdpSender{address, port, senderText(address, port)};
-        qCInfo(lcDeviceLink).noquote() << "UDP device address (first sender):" << m_udpDevice.text;
-        return true;
+    if (!m_udpDevice.text.isEmpty()) {
+        if (m_udpDevice.port == port && m_udpDevice.address == address) {
+            m_udpDeviceHeard.start();
+            return true;
+        }
+        // A sensor that restarted sends from a new port: once the device it
+        // was has been silent past the longest pause a scan allows, and no
+        // scan holds it, it is forgotten and the sender may be taken.
+        const bool held = m_deviceHeld && m_deviceHeld();
+        if (held || !m_udpDeviceHeard.isValid() || m_udpDeviceHeard.elapsed() <= kUdpDeviceSilenceMs)
+            return false;
+        qCInfo(lcDeviceLink).noquote() << QString::fromUtf8("UDP device %1 forgotten: silent for %2 ms.")
+                                              .arg(m_udpDevice.text, QString::number(m_udpDeviceHeard.elapsed()));
+        m_udpDevice = UdpSender();
+        m_udpDeviceHeard.invalidate();
     }
-    return m_udpDevice.port == port && m_udpDevice.address == address;
+    if (!readsAsDevicePacket(data, size))
+        return false;
+    m_udpDevice = UdpSender{address, port, senderText(address, port)};
+    m_udpDeviceHeard.start();
+    m_lastIgnored = UdpSender();
+    m_namedSenders.remove(m_udpDevice.text);
+    qCInfo(lcDeviceLink).noquote() << "UDP device address (first device packet):" << m_udpDevice.text;
+    return true;
 }
 
 void VornConnection::noteIgnoredDatagram(const QHostAddress &address, quint16 port)
@@ -260,15 +305,18 @@ void VornConnection::noteIgnoredDatagram(const QHostAddress &address, quint16 po
     if (m_namedSenders.size() < kMaxNamedOtherSenders && !m_namedSenders.contains(sender)) {
         m_namedSenders.insert(sender);
         qCWarning(lcDeviceLink).noquote()
-            << QString::fromUtf8("Datagram from %1 ignored: the device is %2.").arg(sender, m_udpDevice.text);
+            << (m_udpDevice.text.isEmpty()
+                    ? QString::fromUtf8("Datagram from %1 ignored: it does not read as a packet of the device.")
+                          .arg(sender)
+                    : QString::fromUtf8("Datagram from %1 ignored: the device is %2.").arg(sender, m_udpDevice.text));
         m_ignoredLogClock.start();
     } else {
         ++m_ignoredSinceLog;
         if (!m_ignoredLogClock.isValid() || m_ignoredLogClock.elapsed() >= kOtherSenderLogIntervalMs) {
             qCWarning(lcDeviceLink).noquote()
                 << QString::fromUtf8("%1 more datagrams from other senders ignored: the device is %2.")
-                       .arg(m_ignoredSinceLog)
-                       .arg(m_udpDevice.text);
+                       .arg(QString::number(m_ignoredSinceLog),
+                            m_udpDevice.text.isEmpty() ? QString::fromUtf8("not known yet") : m_udpDevice.text);
             m_ignoredSinceLog = 0;
             m_ignoredLogClock.start();
         }
@@ -319,7 +367,7 @@ void VornConnection::readDatagrams()
         if (size == 0)
             continue;
         // Only the device's datagrams are its packets.
-        if (!acceptDatagramFrom(sender, senderPort)) {
+        if (!acceptDatagramFrom(sender, senderPort, m_datagramBuffer.data(), size)) {
             noteIgnoredDatagram(sender, senderPort);
             if (!self || m_linkGeneration != generation)
                 return;

@@ -18,6 +18,7 @@
 #include <QUdpSocket>
 
 #include <array>
+#include <functional>
 
 // The one link to the sensor device. Opens a USB HID, serial, TCP, UDP,
 // Bluetooth serial or Bluetooth LE endpoint, cuts the byte stream into packets
@@ -25,9 +26,12 @@
 // packet. A change is reported only when the flag or the text changes.
 //
 // A UDP listener takes packets from the device alone: the address named by
-// the endpoint's "peer" item, or else the first sender after the listener
-// opened. Datagrams from any other sender are no packets of the device; they
-// are logged and reported through datagramIgnored.
+// the endpoint's "peer" item, or else the first sender whose datagram reads
+// as a device packet (setDevicePacketForm). A learned device that has been
+// silent for longer than a scan's packets may pause is forgotten while no
+// scan holds it (setDeviceHold), so a sensor that restarts from a new port
+// is taken again. Datagrams from any other sender are no packets of the
+// device; they are logged and reported through datagramIgnored.
 class VornConnection : public QObject
 {
     Q_OBJECT
@@ -39,7 +43,20 @@ public:
     ~VornConnection() override;
 
     bool openFromSettings(const QString &endpoint);
+    // Closes and opens the endpoint even when it is the one open and
+    // connected: a UDP listener forgets the device it learned and listens
+    // afresh (Connect / refresh).
+    bool openAfresh(const QString &endpoint);
     void close();
+
+    // What a datagram of the device reads as, for taking its sender as the
+    // UDP device: the ON and OFF signatures (hex, any form; both empty when
+    // none are set up yet). With signatures, only a datagram equal to one of
+    // them makes its sender the device; without, any datagram does.
+    void setDevicePacketForm(const QString &onHex, const QString &offHex);
+    // True while a scan runs: the learned UDP device is kept however long
+    // it is silent, so only its datagrams count toward the scan.
+    void setDeviceHold(std::function<bool()> held) { m_deviceHeld = std::move(held); }
 
     bool isConnected() const { return m_connected; }
     QString statusMessage() const { return m_statusMessage; }
@@ -58,7 +75,8 @@ Q_SIGNALS:
     void connectionChanged(bool connected, const QString &message);
     void packetReceived(const QByteArray &packet);
     // A datagram from sender ("host:port") was not taken as a packet: the
-    // device is at device ("host:port").
+    // device is at device ("host:port"), or device is empty when no device
+    // is known and the datagram does not read as a device packet.
     void datagramIgnored(const QString &sender, const QString &device);
 
 private:
@@ -75,9 +93,13 @@ private:
     void openBleService(const BleEndpoint &endpoint);
     void subscribeNotifications(QLowEnergyService::ServiceState state);
     bool transportIs(const char *name) const;
-    // Whether a datagram from address:port is the device's; the first
-    // sender becomes the device when no peer is configured.
-    bool acceptDatagramFrom(const QHostAddress &address, quint16 port);
+    // Whether a datagram from address:port is the device's; without a
+    // configured peer, the first sender of a datagram that reads as a device
+    // packet becomes the device, and a device silent too long is forgotten
+    // unless a scan holds it.
+    bool acceptDatagramFrom(const QHostAddress &address, quint16 port, const char *data, qint64 size);
+    bool readsAsDevicePacket(const char *data, qint64 size) const;
+    bool openEndpoint(const QString &endpoint, bool afresh);
     void noteIgnoredDatagram(const QHostAddress &address, quint16 port);
 
     struct UdpSender
@@ -102,9 +124,15 @@ private:
     QString m_transportName;
     QString m_endpoint;
     PacketFramer m_framer;
-    // The UDP device: configured (fixed) or learned from the first sender.
+    // The UDP device: configured (fixed) or learned from the first sender
+    // of a device packet, and how long it has been silent.
     UdpSender m_udpDevice;
     bool m_udpDeviceConfigured = false;
+    QElapsedTimer m_udpDeviceHeard;
+    // The device's packets as compact hex (normalizeHexId); empty: unknown.
+    QString m_onCompact;
+    QString m_offCompact;
+    std::function<bool()> m_deviceHeld;
     // The last ignored sender, so a flood from one sender is named once.
     UdpSender m_lastIgnored;
     quint64 m_ignoredDatagrams = 0;

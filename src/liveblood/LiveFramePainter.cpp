@@ -99,7 +99,7 @@ QImage paint(const QImage &frame, const QSize &viewSize, const QString &line, co
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(at, kMarkerRadius, kMarkerRadius);
         // The label on a dark band, readable over any field.
-        const QString label = QStringLiteral("%1 (S%2)").arg(finding.name).arg(finding.severity);
+        const QString label = QStringLiteral("%1 (S%2)").arg(finding.name, QString::number(finding.severity));
         const QRectF band(at.x() + kMarkerRadius + 4, at.y() - kMarkerRadius - metrics.ascent() - 2,
                           metrics.horizontalAdvance(label) + 8, metrics.height() + 4);
         painter.fillRect(band, QColor(QLatin1String(K::live::kShade)));

@@ -3,6 +3,7 @@
 #include "liveblood/LiveBloodColours.h"
 #include "liveblood/LiveBloodConstants.h"
 #include "liveblood/WellnessClipsBox.h"
+#include "platform/PlainTextWidgets.h"
 #include "platform/PlatformConstants.h"
 
 #include <QHBoxLayout>
@@ -47,7 +48,7 @@ MorphologyNotePanel::MorphologyNotePanel(QWidget *parent)
     for (int i = 0; i < 3; ++i) {
         m_cautions[i] = new QLabel(QString::fromUtf8(kEmptyNote), this);
         m_cautions[i]->setObjectName(QStringLiteral("morphologyCaution%1").arg(i + 1));
-        m_cautions[i]->setTextFormat(Qt::PlainText);
+        showPlainText(m_cautions[i]);
         m_cautions[i]->setWordWrap(true);
         m_cautions[i]->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(QLatin1String(K::note::kWarning)));
         m_cautions[i]->setProperty(platform::kPreserveLocalThemeProperty, true);

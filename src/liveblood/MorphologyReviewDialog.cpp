@@ -1,6 +1,7 @@
 #include "liveblood/MorphologyReviewDialog.h"
 
 #include "liveblood/LiveBloodConstants.h"
+#include "platform/PlainTextWidgets.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -22,7 +23,7 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     // Texts from the service are shown as written, never as markup.
-    label->setTextFormat(Qt::PlainText);
+    showPlainText(label);
     label->setText(text);
     label->setWordWrap(true);
     return label;
@@ -94,7 +95,7 @@ MorphologyReviewDialog::MorphologyReviewDialog(const MorphologyCandidates &candi
         auto *basis = new QTableWidgetItem(candidate.visualBasis);
         basis->setFlags(Qt::ItemIsEnabled);
         // A tool tip that looks like markup would render; escape it.
-        basis->setToolTip(candidate.visualBasis.toHtmlEscaped());
+        basis->setToolTip(plainToolTip(candidate.visualBasis));
         m_table->setItem(row, BasisColumn, basis);
         auto *prominence = new QComboBox(m_table);
         prominence->addItems(prominenceChoices());

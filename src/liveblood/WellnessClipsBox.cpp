@@ -2,6 +2,7 @@
 
 #include "liveblood/LiveBloodColours.h"
 #include "liveblood/LiveBloodConstants.h"
+#include "platform/PlainTextWidgets.h"
 #include "platform/PlatformConstants.h"
 #include "storage/WorkstationSettings.h"
 
@@ -107,7 +108,7 @@ void WellnessClipsBox::populateRelatedVideos(const QStringList &markers)
         caption.replace(QLatin1Char('&'), QLatin1String("&&"));
         auto *button = new QPushButton(QStringLiteral("  ") + caption + QStringLiteral("  "), m_strip->parentWidget());
         button->setCursor(Qt::PointingHandCursor);
-        button->setToolTip(video.fileName);
+        setPlainToolTip(button, video.fileName);
         button->setMinimumHeight(C::kVideoButtonMinimumHeight);
         button->setIcon(icon);
         button->setIconSize(QSize(C::kPlayIconSize, C::kPlayIconSize));

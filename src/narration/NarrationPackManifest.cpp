@@ -32,9 +32,8 @@ bool readManifest(const QString &path, QByteArray *bytes, QString *error)
     case PackFileOpen::TooLarge:
         *error = QStringLiteral("Offline narration manifest %1 is larger than a manifest can be (%2 bytes; at most "
                                 "%3 bytes); it was not read.")
-                     .arg(QDir::toNativeSeparators(path))
-                     .arg(entry.size)
-                     .arg(narration::maximumManifestBytes);
+                     .arg(QDir::toNativeSeparators(path), QString::number(entry.size),
+                          QString::number(narration::maximumManifestBytes));
         return false;
     case PackFileOpen::Failed:
         *error = QStringLiteral("Offline narration manifest %1 cannot be read: %2")
@@ -51,8 +50,7 @@ bool readManifest(const QString &path, QByteArray *bytes, QString *error)
     if (bytes->size() > narration::maximumManifestBytes) {
         *error = QStringLiteral("Offline narration manifest %1 is larger than a manifest can be (at most %2 bytes); "
                                 "it was not read.")
-                     .arg(QDir::toNativeSeparators(path))
-                     .arg(narration::maximumManifestBytes);
+                     .arg(QDir::toNativeSeparators(path), QString::number(narration::maximumManifestBytes));
         return false;
     }
     return true;

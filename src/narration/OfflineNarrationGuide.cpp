@@ -85,9 +85,7 @@ bool OfflineNarrationGuide::verifyCueFile(const QString &folder, const QJsonObje
     case PackFileOpen::TooLarge:
         return fail(error, QStringLiteral("Audio file %1 is larger than a clip can be (%2 bytes; at most %3 bytes); "
                                           "it was not read.")
-                               .arg(shown)
-                               .arg(found.size)
-                               .arg(narration::maximumClipBytes));
+                               .arg(shown, QString::number(found.size), QString::number(narration::maximumClipBytes)));
     }
 
     const QString expected = entry.value(narration::sha256Key).toString().toLower();
@@ -110,8 +108,7 @@ bool OfflineNarrationGuide::verifyCueFile(const QString &folder, const QJsonObje
         total += got;
         if (total > narration::maximumClipBytes)
             return fail(error, QStringLiteral("Audio file %1 is larger than a clip can be (at most %2 bytes).")
-                                   .arg(shown)
-                                   .arg(narration::maximumClipBytes));
+                                   .arg(shown, QString::number(narration::maximumClipBytes)));
         hash.addData(piece.constData(), int(got));
     }
     if (QString::fromLatin1(hash.result().toHex()) != expected)

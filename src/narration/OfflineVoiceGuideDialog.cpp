@@ -4,6 +4,7 @@
 #include "narration/NarrationSettings.h"
 #include "narration/OfflineNarrationGuide.h"
 #include "narration/ResultNarration.h"
+#include "platform/PlainTextWidgets.h"
 #include "platform/PlatformConstants.h"
 
 #include <QCheckBox>
@@ -79,12 +80,13 @@ OfflineVoiceGuideDialog::OfflineVoiceGuideDialog(OfflineNarrationGuide *guide, Q
     statusLabel->setProperty("status", valid ? QStringLiteral("ready") : QStringLiteral("warning"));
     grid->addWidget(statusLabel, 0, 1);
     grid->addWidget(new QLabel(tr("CONTENTS"), card), 1, 0);
-    auto *contentsLabel = new QLabel(valid ? tr("%1 prompts · %2 language clips · pack %3")
-                                                 .arg(m_pack.cueCount)
-                                                 .arg(m_pack.fileCount)
-                                                 .arg(m_pack.version)
-                                           : m_pack.error,
-                                     card);
+    // The pack's version and its refusal (which names cue keys, folders and
+    // files) are the pack's own words: shown as written.
+    QLabel *contentsLabel = plainTextLabel(
+        valid ? tr("%1 prompts · %2 language clips · pack %3")
+                    .arg(QString::number(m_pack.cueCount), QString::number(m_pack.fileCount), m_pack.version)
+              : m_pack.error,
+        card);
     contentsLabel->setObjectName(QStringLiteral("voiceGuidePackContents"));
     contentsLabel->setWordWrap(true);
     grid->addWidget(contentsLabel, 1, 1);

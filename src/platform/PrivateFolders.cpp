@@ -109,7 +109,8 @@ QString userDescription(unsigned int userId)
     char buffer[4096];
     if (::getpwuid_r(uid_t(userId), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name
         && found->pw_name[0] != '\0')
-        return QString::fromUtf8("%1 (user id %2)").arg(QString::fromLocal8Bit(found->pw_name)).arg(userId);
+        return QString::fromUtf8("%1 (user id %2)")
+            .arg(QString::fromLocal8Bit(found->pw_name), QString::number(userId));
     return QString::fromUtf8("user id %1").arg(userId);
 }
 

@@ -1,5 +1,6 @@
 #include "report/A4PrintDialog.h"
 
+#include "platform/PlainTextWidgets.h"
 #include "platform/PlatformConstants.h"
 #include "report/PrintSystemWait.h"
 #include "report/PrinterDirectory.h"
@@ -117,7 +118,7 @@ A4PrintDialog::A4PrintDialog(const PrinterDirectory &printers, const QString &ti
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("a4PrintStatus"));
     // It may quote the print system's error text: shown as written.
-    m_status->setTextFormat(Qt::PlainText);
+    showPlainText(m_status);
     m_status->setWordWrap(true);
     m_stopWaiting = new QPushButton(tr(kStopWaiting), this);
     m_stopWaiting->setObjectName(QStringLiteral("a4PrintStopWaiting"));

@@ -196,7 +196,8 @@ void PrintJobCanceller::answered(const QString &key, PrintCancelResult result, c
     const Job job = *found;
     switch (result) {
     case PrintCancelResult::Cancelled:
-        qCInfo(lcReceipt).noquote() << QStringLiteral("Print job %1 cancelled at try %2.").arg(key).arg(job.tries);
+        qCInfo(lcReceipt).noquote()
+            << QStringLiteral("Print job %1 cancelled at try %2.").arg(key, QString::number(job.tries));
         m_settled.insert(key, {Settled::Cancelled, job.startedPrinting});
         m_jobs.remove(key);
         break;
@@ -205,9 +206,7 @@ void PrintJobCanceller::answered(const QString &key, PrintCancelResult result, c
         // the job ended on its own (it may have printed): it is not said to
         // be cancelled.
         qCInfo(lcReceipt).noquote()
-            << QStringLiteral("Print job %1 had already ended at try %2.")
-                   .arg(key)
-                   .arg(job.tries);
+            << QStringLiteral("Print job %1 had already ended at try %2.").arg(key, QString::number(job.tries));
         m_settled.insert(key, {Settled::Ended, job.startedPrinting});
         m_jobs.remove(key);
         break;
@@ -233,9 +232,7 @@ void PrintJobCanceller::answered(const QString &key, PrintCancelResult result, c
             qCWarning(lcReceipt).noquote()
                 << QStringLiteral("Gave up cancelling print job %1 after %2 tries (%3): it may print when the print "
                                   "system comes back.")
-                       .arg(key)
-                       .arg(job.tries)
-                       .arg(error);
+                       .arg(key, QString::number(job.tries), error);
             m_settled.insert(key, {Settled::GaveUp, job.startedPrinting});
             m_jobs.remove(key);
             break;
@@ -246,8 +243,8 @@ void PrintJobCanceller::answered(const QString &key, PrintCancelResult result, c
                                   "answers.")
                        .arg(key, error);
         else if (job.tries % kLoggedTryEvery == 0)
-            qCInfo(lcReceipt).noquote()
-                << QStringLiteral("Print job %1 not cancelled yet, try %2 (%3).").arg(key).arg(job.tries).arg(error);
+            qCInfo(lcReceipt).noquote() << QStringLiteral("Print job %1 not cancelled yet, try %2 (%3).")
+                                               .arg(key, QString::number(job.tries), error);
         break;
     }
     if (m_jobs.isEmpty())

@@ -26,7 +26,7 @@ QHash<QString, PrintJobIdentity> g_submitted;
 
 QString submittedKey(const QString &queue, int jobId)
 {
-    return QStringLiteral("%1\n%2").arg(queue).arg(jobId);
+    return QStringLiteral("%1\n%2").arg(queue, QString::number(jobId));
 }
 
 ReceiptJobResult failure(const char *message, const QString &detail)
@@ -162,5 +162,5 @@ QString printQueueName(const QString &printerName)
 
 QString printJobName(const QString &queue, int jobId)
 {
-    return QStringLiteral("%1-%2").arg(queue).arg(jobId);
+    return QStringLiteral("%1-%2").arg(queue, QString::number(jobId));
 }

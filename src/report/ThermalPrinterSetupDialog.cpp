@@ -1,6 +1,7 @@
 #include "report/ThermalPrinterSetupDialog.h"
 
 #include "knowledge/SummaryHeading.h"
+#include "platform/PlainTextWidgets.h"
 #include "report/PrintJobFollower.h"
 #include "report/PrintRun.h"
 #include "report/PrintSystemWait.h"
@@ -53,14 +54,8 @@ QLabel *fieldLabel(const char *content, QWidget *parent)
     return label;
 }
 
-// A label that shows what the print system says (names, models, locations,
-// states and their messages, error texts): as written, markup and all, and
-// never a link.
-void showPlainText(QLabel *label)
-{
-    label->setTextFormat(Qt::PlainText);
-}
-
+// What the print system says (names, models, locations, states and their
+// messages, error texts) is shown as written, markup and all.
 QLabel *fieldValue(QWidget *parent)
 {
     auto *label = new QLabel(QString::fromUtf8(kNoValue), parent);

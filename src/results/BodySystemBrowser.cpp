@@ -1,6 +1,7 @@
 #include "results/BodySystemBrowser.h"
 
 #include "charts/ReportPresentation.h"
+#include "platform/PlainTextWidgets.h"
 #include "results/BodySystemPage.h"
 #include "results/ReportPositionLabel.h"
 #include "results/ResultCardBuilders.h"
@@ -259,7 +260,7 @@ BodySystemBrowser *BodySystemBrowser::beginBodySystemBrowser(const QJsonObject &
             return texts;
         },
         0);
-    browser->m_position->setTextFormat(Qt::PlainText);
+    showPlainText(browser->m_position);
     browser->m_position->setObjectName(QStringLiteral("vornSystemPosition"));
     filters->addWidget(browser->m_position);
     column->addLayout(filters);

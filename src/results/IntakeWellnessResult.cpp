@@ -100,9 +100,8 @@ QString intakeResultSubtitle(const QString &clientName, int topics, int complete
 {
     return (topics == 1 ? B::tr("%1 \u00b7 %2 priority topic \u00b7 %3% intake completeness")
                         : B::tr("%1 \u00b7 %2 priority topics \u00b7 %3% intake completeness"))
-        .arg(isolatedClientLine(shownClientLine(clientName)).toHtmlEscaped())
-        .arg(topics)
-        .arg(completeness);
+        .arg(isolatedClientLine(shownClientLine(clientName)).toHtmlEscaped(), QString::number(topics),
+             QString::number(completeness));
 }
 
 QSize intakeResultDialogSize(const QRect *availableArea)

@@ -1,5 +1,7 @@
 #include "results/ReportPositionLabel.h"
 
+#include "platform/PlainTextWidgets.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QStyle>
@@ -11,7 +13,7 @@ ReportPositionLabel::ReportPositionLabel(Texts texts, int minimumWidth, QWidget 
     , m_texts(std::move(texts))
     , m_minimumWidth(minimumWidth)
 {
-    setTextFormat(Qt::PlainText);
+    showPlainText(this);
     setWordWrap(false);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }

@@ -1,6 +1,7 @@
 #include "results/ResultCardBuilders.h"
 
 #include "consultation/core/ReportTranslation.h"
+#include "platform/PlainTextWidgets.h"
 #include "platform/ShownClientText.h"
 #include "results/ResultsConstants.h"
 #include "storage/JsonValues.h"
@@ -28,7 +29,7 @@ QString ResultCardBuilders::trSentence(const QString &english)
 QLabel *ResultCardBuilders::label(const QString &text, const QString &objectName, bool wrap)
 {
     auto *result = new QLabel;
-    result->setTextFormat(Qt::PlainText);
+    showPlainText(result);
     result->setText(text);
     result->setWordWrap(wrap);
     if (!objectName.isEmpty())

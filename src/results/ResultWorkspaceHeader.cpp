@@ -1,6 +1,7 @@
 #include "results/ResultWorkspaceHeader.h"
 
 #include "consultation/core/ReportTranslation.h"
+#include "platform/PlainTextWidgets.h"
 #include "platform/ShownClientText.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsColors.h"
@@ -199,7 +200,7 @@ ResultWorkspaceHeader::ResultWorkspaceHeader(const WorkspaceValues &values, QWid
     auto *title = new ElidingLabel(B::tr("Scan report for %1").arg(name));
     title->setKeptPart(name);
     title->setObjectName(QStringLiteral("vornResultTitle"));
-    title->setTextFormat(Qt::PlainText);
+    showPlainText(title);
     title->setWordWrap(true);
     m_title = title;
     titles->addWidget(m_title);
@@ -208,7 +209,7 @@ ResultWorkspaceHeader::ResultWorkspaceHeader(const WorkspaceValues &values, QWid
             .arg(values.sessionId.left(K::kSessionIdShown),
                  QLocale::c().toString(values.scanTime, QString::fromUtf8("MMM d, yyyy \u00b7 h:mm AP"))));
     subtitle->setObjectName(QStringLiteral("vornResultSubtitle"));
-    subtitle->setTextFormat(Qt::PlainText);
+    showPlainText(subtitle);
     subtitle->setWordWrap(true);
     m_subtitle = subtitle;
     titles->addWidget(m_subtitle);

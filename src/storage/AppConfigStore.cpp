@@ -13,10 +13,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -81,6 +83,16 @@ bool movePlainSecret(QJsonObject &object, const QString &configKey, const QStrin
 QJsonObject readObjectUnlocked(const QString &path, QString *error)
 {
     return readJsonObjectFile(path, error);
+}
+
+// A settings file larger than settings can be, named with its size.
+QString tooLargeSettings(const QString &path, qint64 size)
+{
+    return QString::fromUtf8("The settings file %1 is %2 (%3 bytes), larger than settings can be (at most %4 bytes). "
+                             "It was neither read nor changed; move it away so that the settings can be stored "
+                             "there.")
+        .arg(path, QLocale::c().formattedDataSize(size, 1), QString::number(size),
+             QString::number(kMaxSettingsFileBytes));
 }
 
 QString cannotMakeSettingsFolder(const QString &folder, const QString &why)
@@ -162,7 +174,25 @@ QJsonObject readJsonObjectFile(const QString &path, QString *error)
         return {};
     }
     }
-    const QByteArray bytes = file.readAll();
+    // A settings file is small: a larger one is refused before it is read,
+    // and no more than a settings file can be is read whatever the file
+    // does meanwhile, so a huge or growing file costs no time and no memory.
+    if (qint64(found.st_size) > kMaxSettingsFileBytes) {
+        setError(error, tooLargeSettings(path, qint64(found.st_size)));
+        return {};
+    }
+    const QByteArray bytes = file.read(kMaxSettingsFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        setError(error, QString::fromUtf8("Cannot read %1: %2").arg(path, file.errorString()));
+        return {};
+    }
+    if (bytes.size() > kMaxSettingsFileBytes) {
+        struct stat now;
+        setError(error, tooLargeSettings(path, ::fstat(file.handle(), &now) == 0
+                                                   ? std::max(qint64(now.st_size), qint64(bytes.size()))
+                                                   : qint64(bytes.size())));
+        return {};
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     // Every refusal names the file and, where the fault has one, its place.
@@ -170,7 +200,7 @@ QJsonObject readJsonObjectFile(const QString &path, QString *error)
         int line = 0;
         int column = 0;
         jsonTextPlace(bytes, offset, &line, &column);
-        return QString::fromUtf8("%1, line %2, column %3").arg(path).arg(line).arg(column);
+        return QString::fromUtf8("%1, line %2, column %3").arg(path, QString::number(line), QString::number(column));
     };
     if (parseError.error != QJsonParseError::NoError) {
         setError(error, QString::fromUtf8(kMsgInvalidSettings)
@@ -193,8 +223,7 @@ QJsonObject readJsonObjectFile(const QString &path, QString *error)
                             .arg(QString::fromUtf8("%1: the key \"%2\" is there twice (the first on line %3). It "
                                                    "was neither read nor changed; keep one of the two, then start "
                                                    "VORNEXA again.")
-                                     .arg(placed(duplicate.secondOffset), duplicate.path)
-                                     .arg(firstLine)));
+                                     .arg(placed(duplicate.secondOffset), duplicate.path, QString::number(firstLine))));
         return {};
     }
     return document.object();

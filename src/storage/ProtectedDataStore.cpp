@@ -65,7 +65,9 @@ QString cleanedVariablePath(const char *name)
     const QByteArray value = qgetenv(name);
     if (value.isEmpty())
         return {};
-    return QDir::cleanPath(QDir::fromNativeSeparators(QString::fromUtf8(value)));
+    // Decoded as the system's file names are, so the folder is the one the
+    // bytes name (start-up refuses a value that does not decode).
+    return QDir::cleanPath(QDir::fromNativeSeparators(QFile::decodeName(value)));
 }
 
 QString cannotCreateDataDirectory(const QString &path, const QString &why)
@@ -241,9 +243,7 @@ void pruneBackups(const QString &folder, const QString &base, int keep)
         if (removeInFolder(fd, name))
             qCInfo(lcPrivateFiles).noquote()
                 << QStringLiteral("Removed the backup %1: only the newest %2 of %3 are kept.")
-                       .arg(name)
-                       .arg(keep)
-                       .arg(base);
+                       .arg(name, QString::number(keep), base);
         else
             qCWarning(lcPrivateFiles).noquote() << QStringLiteral("Could not remove the backup %1 (%2).")
                                                        .arg(name, QString::fromLocal8Bit(std::strerror(errno)));
@@ -543,8 +543,9 @@ bool storedBytesMayBeReplaced(const QByteArray &bytes, QString *error)
 // The debug line of one backup: how much of the stored file it read.
 void logBackupRead(const QString &path, qint64 read, qint64 size)
 {
-    qCDebug(lcProtectedData).noquote()
-        << QStringLiteral("Backup of %1 read %2 of its %3 bytes").arg(QFileInfo(path).fileName()).arg(read).arg(size);
+    qCDebug(lcProtectedData).noquote() << QStringLiteral("Backup of %1 read %2 of its %3 bytes")
+                                              .arg(QFileInfo(path).fileName(), QString::number(read),
+                                                   QString::number(size));
 }
 
 bool backupProtectedFile(const QString &path, QString *error)
@@ -1040,11 +1041,9 @@ void pruneCacheFiles(const QString &subfolder, int days, qint64 maxBytes)
         if (removeInFolder(fd, file.name))
             qCInfo(lcPrivateFiles).noquote()
                 << (tooOld ? QStringLiteral("Removed %1 from the cache folder %2: older than %3 days.")
-                                 .arg(file.name, folder)
-                                 .arg(std::max(days, 1))
+                                 .arg(file.name, folder, QString::number(std::max(days, 1)))
                            : QStringLiteral("Removed %1 from the cache folder %2: over its %3 bytes.")
-                                 .arg(file.name, folder)
-                                 .arg(maxBytes));
+                                 .arg(file.name, folder, QString::number(maxBytes)));
     }
     ::close(fd);
 }

@@ -63,6 +63,9 @@ inline constexpr char kDataFileSuffix[] = ".json";
 // Configuration file.
 inline constexpr char kConfigFileName[] = "/config.json";
 inline constexpr char kInstalledConfigPath[] = "/assets/json/config.json";
+// The largest settings file that is read: a few keys and the branding come
+// to a few kilobytes; a larger file is refused before it is read.
+inline constexpr qint64 kMaxSettingsFileBytes = 4 * 1024 * 1024; // bytes, inclusive
 
 // Secrets.
 inline constexpr char kSecretEnvironmentPattern[] = "HALCYRENTIX_%1";

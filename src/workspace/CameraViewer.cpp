@@ -95,6 +95,10 @@ CameraViewer::CameraViewer(QWidget *parent)
     m_sessionController = new ScanSessionController(
         &m_activeClient, [this] { return m_deviceConnection && m_deviceConnection->isConnected(); }, this);
     m_session = m_sessionController->session();
+    // While a scan is pending or runs, the UDP device it started with is
+    // the only one whose packets count, however long it pauses.
+    m_deviceConnection->setDeviceHold(
+        [session = m_session] { return session->scanPending() || session->scanActive(); });
     m_sounds = new ScanSoundBank(this);
     m_session->setScanSoundEnabled(m_sounds->isEnabled());
     m_guidance = new GuidanceController(QString::fromLatin1(C::kDefaultGuideLanguage), this);

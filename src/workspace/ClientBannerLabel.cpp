@@ -1,5 +1,6 @@
 #include "workspace/ClientBannerLabel.h"
 
+#include "platform/PlainTextWidgets.h"
 #include "platform/TextCharacters.h"
 #include "workspace/ClientSummaryCard.h"
 #include "workspace/MainWindowConstants.h"
@@ -51,7 +52,7 @@ bool holdsRightToLeft(const QString &text)
 ClientBannerLabel::ClientBannerLabel(QWidget *parent)
     : QLabel(parent)
 {
-    setTextFormat(Qt::PlainText);
+    showPlainText(this);
     setWordWrap(false);
     // The line takes the width of its column and never widens it.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -155,7 +156,7 @@ void ClientBannerLabel::refit()
     setText(before + shown + after);
     // The whole name on hover, and the profile word when the line cut it.
     if (profileCut)
-        setToolTip(WorkspaceWidgets::plainToolTip(m_name + QStringLiteral(" · ") + m_profileWord));
+        setToolTip(plainToolTip(m_name + QStringLiteral(" · ") + m_profileWord));
     else
-        setToolTip(widthCut || cut != m_name ? WorkspaceWidgets::plainToolTip(m_name) : QString());
+        setToolTip(widthCut || cut != m_name ? plainToolTip(m_name) : QString());
 }

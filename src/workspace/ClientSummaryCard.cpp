@@ -1,5 +1,6 @@
 #include "workspace/ClientSummaryCard.h"
 
+#include "platform/PlainTextWidgets.h"
 #include "platform/ShownClientText.h"
 #include "platform/TextCharacters.h"
 #include "report/ReportText.h"

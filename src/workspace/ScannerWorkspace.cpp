@@ -114,7 +114,7 @@ QFrame *ScannerWorkspace::buildNarrationCard()
     box->setContentsMargins(8, 5, 8, 7);
     box->setSpacing(3);
     m_narrationStatusLabel =
-        makeLabel(QStringLiteral("AI VOICE · READY"), QStringLiteral("vornNarrationStatusLabel"), card);
+        makeTextLabel(QStringLiteral("AI VOICE · READY"), QStringLiteral("vornNarrationStatusLabel"), card);
     box->addWidget(m_narrationStatusLabel);
 
     auto *row = new QHBoxLayout;
@@ -236,8 +236,8 @@ QFrame *ScannerWorkspace::buildControlDeck()
     }
     progressBox->addLayout(landmarks);
 
-    m_mainStatusLabel = makeLabel(QStringLiteral("Select a client and connect the configured VORN device."),
-                                  QStringLiteral("vornMainStatusLabel"), progressCard);
+    m_mainStatusLabel = makeTextLabel(QStringLiteral("Select a client and connect the configured VORN device."),
+                                      QStringLiteral("vornMainStatusLabel"), progressCard);
     m_mainStatusLabel->setAlignment(Qt::AlignCenter);
     m_mainStatusLabel->setWordWrap(true);
     progressBox->addWidget(m_mainStatusLabel);

@@ -34,7 +34,7 @@ SessionActionsCard::SessionActionsCard(QWidget *parent)
     title->setContentsMargins(1, 0, 0, 0);
     header->addWidget(title);
     header->addStretch(1);
-    m_hint = makeLabel(QStringLiteral("CLIENT  •  DEVICE  •  SESSION"), QStringLiteral("primaryActionsHint"), this);
+    m_hint = makeTextLabel(QStringLiteral("CLIENT  •  DEVICE  •  SESSION"), QStringLiteral("primaryActionsHint"), this);
     header->addWidget(m_hint);
     box->addLayout(header);
 

@@ -1,5 +1,6 @@
 #include "workspace/VornReportDialog.h"
 
+#include "platform/PlainTextWidgets.h"
 #include "storage/WorkstationContext.h"
 #include "workspace/VornImportConstants.h"
 
@@ -20,7 +21,7 @@ namespace {
 QLabel *plainLabel(const QString &content, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+    showPlainText(label);
     label->setText(content);
     return label;
 }

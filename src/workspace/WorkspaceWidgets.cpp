@@ -1,5 +1,6 @@
 #include "workspace/WorkspaceWidgets.h"
 
+#include "platform/PlainTextWidgets.h"
 #include "storage/WorkstationSettings.h"
 #include "workspace/MainWindowConstants.h"
 #include "workspace/WorkspaceColors.h"
@@ -32,19 +33,10 @@ QLabel *makeLabel(const QString &text, const QString &objectName, QWidget *paren
 
 QLabel *makeTextLabel(const QString &text, const QString &objectName, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    QLabel *label = plainTextLabel(text, parent);
     if (!objectName.isEmpty())
         label->setObjectName(objectName);
     return label;
-}
-
-QString plainToolTip(const QString &text)
-{
-    if (!text.contains(QLatin1Char('<')) && !text.contains(QLatin1Char('&')))
-        return text;
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
 QPixmap scaledPicture(const QString &path, const QSize &box)

@@ -20,14 +20,11 @@ namespace WorkspaceWidgets {
 // The folder of the program, where the installed assets live.
 QString applicationFolder();
 QLabel *makeLabel(const QString &text, const QString &objectName, QWidget *parent);
-// A label for client, imported or stored text (names, concerns, branding):
-// it shows its text as typed (Qt::PlainText), never as markup, so an <img>
-// in the text cannot make it open that file on every repaint. A label that
-// needs rich text sets it and escapes every value it inserts.
+// A label for client, imported or stored text (names, concerns, branding),
+// named: plainTextLabel (platform/PlainTextWidgets.h), so an <img> in the
+// text cannot make it open that file on every repaint. A label that needs
+// rich text sets it and escapes every value it inserts.
 QLabel *makeTextLabel(const QString &text, const QString &objectName, QWidget *parent);
-// A tool tip that shows text as typed. Tool tips guess rich text from the
-// text itself, so text that looks like markup is escaped into a paragraph.
-QString plainToolTip(const QString &text);
 // The picture scaled into the box, or a null pixmap.
 QPixmap scaledPicture(const QString &path, const QSize &box);
 // The icon at path, or the style's standard icon.

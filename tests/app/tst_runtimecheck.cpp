@@ -19,6 +19,7 @@
 #include <QSqlDatabase>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTextCodec>
 
 #include <memory>
 
@@ -48,6 +49,9 @@ private Q_SLOTS:
     void verdictsFoldIntoThePassedFlag();
     void theLockIsAlreadyRunningOnlyWhenAnotherInstanceHoldsIt_data();
     void theLockIsAlreadyRunningOnlyWhenAnotherInstanceHoldsIt();
+    void folderVariablesAreReadAsGiven_data();
+    void folderVariablesAreReadAsGiven();
+    void aDataRootThatLinksNowhereIsToldAsALink();
 };
 
 void TestRuntimeCheck::sqliteCheckRunsTwiceWithoutClash()
@@ -259,6 +263,82 @@ void TestRuntimeCheck::theLockIsAlreadyRunningOnlyWhenAnotherInstanceHoldsIt()
     // Nothing was left at the lock's name, and what was there (the other
     // holder's lock too) stays.
     QCOMPARE(vornexa::test::entriesUnder(home.path()), before);
+}
+
+void TestRuntimeCheck::folderVariablesAreReadAsGiven_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("value"); // @T@: a private folder of the test
+    QTest::addColumn<QString>("refusal");  // empty: accepted; @E@: the locale's encoding
+    const QString undecodable = QStringLiteral(
+        "HALCYRENTIX_DATA_ROOT names a folder whose name is not text in this system's encoding (@E@): "
+        "@T@/d%E9j%E0. VORNEXA would keep its client data in another folder than the one it names, so it does not "
+        "start. Set HALCYRENTIX_DATA_ROOT to a folder whose name is @E@ text, then start VORNEXA again.");
+    const QString relative = QStringLiteral(
+        "%1 is a relative path (%2), which names no one folder: VORNEXA would keep %3 inside whatever folder it "
+        "starts in, so it does not start. Set %1 to the folder's whole path, starting with /, or leave it unset, "
+        "then start VORNEXA again.");
+    QTest::newRow("a data root that is not UTF-8")
+        << QByteArray("HALCYRENTIX_DATA_ROOT") << QByteArray("@T@/d\xe9j\xe0") << undecodable;
+    QTest::newRow("a relative data root") << QByteArray("HALCYRENTIX_DATA_ROOT") << QByteArray("data")
+                                          << relative.arg(QStringLiteral("HALCYRENTIX_DATA_ROOT"),
+                                                          QStringLiteral("data"), QStringLiteral("its client data"));
+    QTest::newRow("a relative settings home")
+        << QByteArray("XDG_CONFIG_HOME") << QByteArray("./cfg")
+        << relative.arg(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("./cfg"), QStringLiteral("its settings"));
+    QTest::newRow("a relative data home") << QByteArray("XDG_DATA_HOME") << QByteArray("share/%1")
+                                          << relative.arg(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("share/%1"),
+                                                          QStringLiteral("its data protection key"));
+    QTest::newRow("a data root in UTF-8 with a percent sign")
+        << QByteArray("HALCYRENTIX_DATA_ROOT") << QByteArray("@T@/d\xc3\xa9j\xc3\xa0 %1") << QString();
+}
+
+void TestRuntimeCheck::folderVariablesAreReadAsGiven()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, refusal);
+    // The sessions run in a UTF-8 locale, where a lone Latin-1 byte is no
+    // text; a Latin-1 locale would read it as a letter.
+    if (QTextCodec::codecForLocale()->mibEnum() != 106)
+        QSKIP("The locale's encoding is not UTF-8.");
+    QTemporaryDir folder;
+    value.replace("@T@", QFile::encodeName(folder.path()));
+    refusal.replace(QLatin1String("@T@"), folder.path());
+    refusal.replace(QLatin1String("@E@"), QString::fromLatin1(QTextCodec::codecForLocale()->name()));
+    const QByteArray saved = qgetenv(variable.constData());
+    const bool wasSet = qEnvironmentVariableIsSet(variable.constData());
+    qputenv(variable.constData(), value);
+    QString error;
+    const bool known = homeFoldersAreKnown(&error);
+    if (wasSet)
+        qputenv(variable.constData(), saved);
+    else
+        qunsetenv(variable.constData());
+    QCOMPARE(error, refusal);
+    QCOMPARE(known, refusal.isEmpty());
+    // Nothing was made anywhere.
+    QVERIFY(vornexa::test::entriesUnder(folder.path()).isEmpty());
+}
+
+void TestRuntimeCheck::aDataRootThatLinksNowhereIsToldAsALink()
+{
+    QTemporaryDir home;
+    const QString root = home.filePath(QStringLiteral("data"));
+    const QString target = home.filePath(QStringLiteral("gone/data"));
+    QVERIFY(QFile::link(target, root));
+    const QString told = QStringLiteral("The data folder %1 is a symbolic link to %2, which cannot be reached: No "
+                                        "such file or directory. Make the folder it leads to, or name the folder "
+                                        "itself, then start VORNEXA again.")
+                             .arg(root, target);
+    QString made;
+    QCOMPARE(makeDataFolder(root, &made), DataFolderState::CannotCreate);
+    QCOMPARE(made, told);
+    QString inspected;
+    QCOMPARE(inspectDataFolder(root, &inspected), DataFolderState::CannotCreate);
+    QCOMPARE(inspected, told);
+    QVERIFY(QFileInfo(root).isSymLink());
+    QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("gone"))));
 }
 
 VORNEXA_TEST_MAIN_GUI(TestRuntimeCheck)

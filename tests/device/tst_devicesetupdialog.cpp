@@ -121,6 +121,7 @@ private Q_SLOTS:
     void reopenedOnAStreamingDeviceShowsItsLinkAndState_data();
     void reopenedOnAStreamingDeviceShowsItsLinkAndState();
     void refusedDuringScan();
+    void connectRefreshTakesARestartedSensor();
     void savedInImportModeKeepsImport_data();
     void savedInImportModeKeepsImport();
     void aChangeOfModeIsSaid_data();
@@ -532,6 +533,42 @@ void DeviceSetupDialogTest::reopenedOnAStreamingDeviceShowsItsLinkAndState()
     QTRY_VERIFY(!live->text().isEmpty());
     QCOMPARE(child<QLabel>(&dialog, "liveStateLabel")->text(), shown);
     QVERIFY(child<QPushButton>(&dialog, "useAsOnButton")->isEnabled());
+}
+
+void DeviceSetupDialogTest::connectRefreshTakesARestartedSensor()
+{
+    // The link is connected to the sensor's old port; the sensor restarted
+    // and sends from a new one. Connect / refresh on the same endpoint
+    // listens afresh: only a datagram of the ON or OFF packet in the fields
+    // makes its sender the device, and the others are named on screen.
+    const quint16 port = freeUdpPort();
+    storeDevice("Room", udpEndpoint(port), "A5 01", "A5 00");
+    Owner owner;
+    VornConnection connection;
+    QVERIFY(connection.openFromSettings(udpEndpoint(port)));
+    QUdpSocket before;
+    before.writeDatagram(QByteArray::fromHex("a501"), QHostAddress::LocalHost, port);
+    QTRY_VERIFY(connection.isConnected());
+
+    DeviceSetupDialog dialog(&connection, owner.context);
+    owner.attach(dialog);
+    dialog.show();
+    child<QPushButton>(&dialog, "connectButton")->click();
+    QCOMPARE(child<QLabel>(&dialog, "connectionBanner")->text(), QString::fromUtf8("\u25CF  DISCONNECTED"));
+    QCOMPARE(connection.udpDeviceAddress(), QString());
+
+    QUdpSocket after;
+    QVERIFY(after.bind(QHostAddress::LocalHost, 0));
+    const QString sender = QStringLiteral("127.0.0.1:%1").arg(after.localPort());
+    after.writeDatagram(QByteArray::fromHex("b2071122"), QHostAddress::LocalHost, port);
+    auto *caption = child<QLabel>(&dialog, "bannerCaption");
+    QTRY_VERIFY(caption->text().startsWith(QStringLiteral("Datagrams from %1 are not taken").arg(sender)));
+    QCOMPARE(caption->textFormat(), Qt::PlainText);
+    after.writeDatagram(QByteArray::fromHex("a500"), QHostAddress::LocalHost, port);
+    QTRY_COMPARE(child<QLabel>(&dialog, "connectionBanner")->text(),
+                 QString::fromUtf8("\u25CF  CONNECTED \u00B7 TRANSPORT OPEN"));
+    QCOMPARE(connection.udpDeviceAddress(), sender);
+    QCOMPARE(child<QLineEdit>(&dialog, "livePacketEdit")->text(), QStringLiteral("A5 00"));
 }
 
 void DeviceSetupDialogTest::refusedDuringScan()

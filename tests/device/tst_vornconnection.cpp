@@ -129,6 +129,10 @@ private Q_SLOTS:
     void udpTakesPacketsFromTheDeviceAlone_data();
     void udpTakesPacketsFromTheDeviceAlone();
     void udpLearnsTheDeviceAgainWhenReopened();
+    void udpTakesASilentDeviceBackFromANewPort();
+    void udpKeepsAHeldDeviceThroughASilence();
+    void udpStrayFirstDatagramDoesNotLockTheDeviceOut();
+    void udpConnectAfreshForgetsTheDevice();
     void rejectedEndpointsReportTheirText_data();
     void rejectedEndpointsReportTheirText();
     void hidThroughConnection();
@@ -458,6 +462,174 @@ void VornConnectionTest::udpLearnsTheDeviceAgainWhenReopened()
     first.writeDatagram("four", QHostAddress::LocalHost, port);
     QTRY_COMPARE(ignored.count(), 2);
     QCOMPARE(received.count(), 2);
+}
+
+namespace {
+
+// Sends datagram from socket every 50 ms until the spy counts more than
+// before: a condition, never a fixed wait, however busy the machine is.
+bool sendUntilCounted(QUdpSocket &socket, const QByteArray &datagram, quint16 port, const QSignalSpy &spy, int before,
+                      int timeoutMs = 30000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        socket.writeDatagram(datagram, QHostAddress::LocalHost, port);
+        QTest::qWait(50);
+        if (spy.count() > before)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void VornConnectionTest::udpTakesASilentDeviceBackFromANewPort()
+{
+    // A sensor restarted: it sends again from a new port. Its old address
+    // is silent, and once silent past the scan's longest pause it is
+    // forgotten; the new one is the device.
+    const quint16 port = freeUdpPort();
+    VornConnection connection;
+    QSignalSpy received(&connection, &VornConnection::packetReceived);
+    QSignalSpy ignored(&connection, &VornConnection::datagramIgnored);
+    QVERIFY(connection.openFromSettings(QStringLiteral("udp://127.0.0.1:%1").arg(port)));
+    QUdpSocket before;
+    QVERIFY(before.bind(QHostAddress::LocalHost, 0));
+    before.writeDatagram("on", QHostAddress::LocalHost, port);
+    QTRY_COMPARE(received.count(), 1);
+    const QString oldAddress = QStringLiteral("127.0.0.1:%1").arg(before.localPort());
+    QCOMPARE(connection.udpDeviceAddress(), oldAddress);
+
+    QUdpSocket after;
+    QVERIFY(after.bind(QHostAddress::LocalHost, 0));
+    const QString newAddress = QStringLiteral("127.0.0.1:%1").arg(after.localPort());
+    QVERIFY(sendUntilCounted(after, "on", port, received, 1));
+    QCOMPARE(connection.udpDeviceAddress(), newAddress);
+    // Until then its datagrams were named as another sender's.
+    QVERIFY(!ignored.isEmpty());
+    QCOMPARE(ignored.first().at(0).toString(), newAddress);
+    QCOMPARE(ignored.first().at(1).toString(), oldAddress);
+    // And now the old port is the other sender.
+    const int refused = ignored.count();
+    before.writeDatagram("stale", QHostAddress::LocalHost, port);
+    QTRY_COMPARE(ignored.count(), refused + 1);
+    QCOMPARE(ignored.last().at(0).toString(), oldAddress);
+    QCOMPARE(received.last().first().toByteArray(), QByteArray("on"));
+}
+
+void VornConnectionTest::udpKeepsAHeldDeviceThroughASilence()
+{
+    // While a scan runs only the device it started with counts, however
+    // long it pauses: another sender is never taken in its place.
+    const quint16 port = freeUdpPort();
+    VornConnection connection;
+    bool held = true;
+    connection.setDeviceHold([&held] { return held; });
+    QSignalSpy received(&connection, &VornConnection::packetReceived);
+    QSignalSpy ignored(&connection, &VornConnection::datagramIgnored);
+    QVERIFY(connection.openFromSettings(QStringLiteral("udp://127.0.0.1:%1").arg(port)));
+    QUdpSocket device;
+    QVERIFY(device.bind(QHostAddress::LocalHost, 0));
+    device.writeDatagram("on", QHostAddress::LocalHost, port);
+    QTRY_COMPARE(received.count(), 1);
+
+    QUdpSocket other;
+    QVERIFY(other.bind(QHostAddress::LocalHost, 0));
+    QElapsedTimer silence;
+    silence.start();
+    // Past the silence limit and then some, every datagram of the other
+    // sender is refused.
+    while (silence.elapsed() <= DeviceConstants::kUdpDeviceSilenceMs + 500) {
+        const int before = ignored.count();
+        other.writeDatagram("on", QHostAddress::LocalHost, port);
+        QTRY_COMPARE(ignored.count(), before + 1);
+        QTest::qWait(100);
+    }
+    QCOMPARE(received.count(), 1);
+    QCOMPARE(connection.udpDeviceAddress(), QStringLiteral("127.0.0.1:%1").arg(device.localPort()));
+
+    // The scan over, the silent device is let go.
+    held = false;
+    QVERIFY(sendUntilCounted(other, "on", port, received, 1));
+    QCOMPARE(connection.udpDeviceAddress(), QStringLiteral("127.0.0.1:%1").arg(other.localPort()));
+}
+
+void VornConnectionTest::udpStrayFirstDatagramDoesNotLockTheDeviceOut()
+{
+    // A datagram of another program reaches the listener before the
+    // sensor's first: with the device's signatures set up, only a sender
+    // of one of them becomes the device.
+    const quint16 port = freeUdpPort();
+    VornConnection connection;
+    connection.setDevicePacketForm(QStringLiteral("a1 01 00 ff"), QStringLiteral("A1-00-00-FF"));
+    QSignalSpy status(&connection, &VornConnection::connectionChanged);
+    QSignalSpy received(&connection, &VornConnection::packetReceived);
+    QSignalSpy ignored(&connection, &VornConnection::datagramIgnored);
+    QVERIFY(connection.openFromSettings(QStringLiteral("udp://127.0.0.1:%1").arg(port)));
+    QUdpSocket stray;
+    QUdpSocket sensor;
+    QVERIFY(stray.bind(QHostAddress::LocalHost, 0));
+    QVERIFY(sensor.bind(QHostAddress::LocalHost, 0));
+    const QString strayAddress = QStringLiteral("127.0.0.1:%1").arg(stray.localPort());
+    const QString sensorAddress = QStringLiteral("127.0.0.1:%1").arg(sensor.localPort());
+
+    stray.writeDatagram("M-SEARCH * HTTP/1.1", QHostAddress::LocalHost, port);
+    QTRY_COMPARE(ignored.count(), 1);
+    // Refused and named, with no device known yet; the link stays down.
+    QCOMPARE(ignored.first().at(0).toString(), strayAddress);
+    QCOMPARE(ignored.first().at(1).toString(), QString());
+    QVERIFY(!connection.isConnected());
+    QCOMPARE(connection.udpDeviceAddress(), QString());
+
+    // The sensor's other packets do not make it the device; its OFF does.
+    sensor.writeDatagram(QByteArray::fromHex("B2071122"), QHostAddress::LocalHost, port);
+    QTRY_COMPARE(ignored.count(), 2);
+    sensor.writeDatagram(QByteArray::fromHex("A10000FF"), QHostAddress::LocalHost, port);
+    QTRY_COMPARE(received.count(), 1);
+    QCOMPARE(connection.udpDeviceAddress(), sensorAddress);
+    QVERIFY(connection.isConnected());
+    // From then on every datagram of the device is its packet, and the
+    // stray sender's are refused naming the device.
+    sensor.writeDatagram(QByteArray::fromHex("B2071122"), QHostAddress::LocalHost, port);
+    QTRY_COMPARE(received.count(), 2);
+    stray.writeDatagram(QByteArray::fromHex("A10100FF"), QHostAddress::LocalHost, port);
+    QTRY_COMPARE(ignored.count(), 3);
+    QCOMPARE(ignored.last().at(1).toString(), sensorAddress);
+    QCOMPARE(received.count(), 2);
+}
+
+void VornConnectionTest::udpConnectAfreshForgetsTheDevice()
+{
+    // Connect / refresh on the endpoint that is open and connected closes
+    // and opens it again: the device is learned anew.
+    const quint16 port = freeUdpPort();
+    const QString endpoint = QStringLiteral("udp://127.0.0.1:%1").arg(port);
+    VornConnection connection;
+    QSignalSpy status(&connection, &VornConnection::connectionChanged);
+    QSignalSpy received(&connection, &VornConnection::packetReceived);
+    QVERIFY(connection.openFromSettings(endpoint));
+    QUdpSocket first;
+    QUdpSocket second;
+    QVERIFY(first.bind(QHostAddress::LocalHost, 0));
+    QVERIFY(second.bind(QHostAddress::LocalHost, 0));
+    first.writeDatagram("one", QHostAddress::LocalHost, port);
+    QTRY_COMPARE(received.count(), 1);
+    QVERIFY(connection.isConnected());
+
+    // The same endpoint again through the settings path changes nothing.
+    const int reported = status.count();
+    QVERIFY(connection.openFromSettings(endpoint));
+    QCOMPARE(status.count(), reported);
+    QCOMPARE(connection.udpDeviceAddress(), QStringLiteral("127.0.0.1:%1").arg(first.localPort()));
+
+    QVERIFY(connection.openAfresh(endpoint));
+    QCOMPARE(reports(status, reported),
+             (QStringList{"F Device disconnected.", "F UDP listener open. Waiting for a device datagram."}));
+    QCOMPARE(connection.udpDeviceAddress(), QString());
+    second.writeDatagram("two", QHostAddress::LocalHost, port);
+    QTRY_COMPARE(received.count(), 2);
+    QCOMPARE(connection.udpDeviceAddress(), QStringLiteral("127.0.0.1:%1").arg(second.localPort()));
 }
 
 void VornConnectionTest::udpBindConflict()

@@ -170,8 +170,10 @@ void MorphologyReviewDialogTest::serviceTextIsShownAsPlainText()
     QVERIFY(quality);
     QCOMPARE(quality->textFormat(), Qt::PlainText);
     QCOMPARE(quality->text(), QStringLiteral("Image quality: Passed. <img src='x'>reason"));
-    QCOMPARE(dialog.table()->item(0, 3)->toolTip(),
-             QStringLiteral("&lt;b&gt;bold&lt;/b&gt; &amp; &lt;a href='x'&gt;link&lt;/a&gt;"));
+    QCOMPARE(
+        dialog.table()->item(0, 3)->toolTip(),
+        QStringLiteral("<p style='white-space:pre-wrap'>&lt;b&gt;bold&lt;/b&gt; &amp; &lt;a href='x'&gt;link&lt;/a&gt;"
+                       "</p>"));
 }
 
 void MorphologyReviewDialogTest::reviewRunnerRunsTheDialogModallyAndRecords()

@@ -285,26 +285,38 @@ void TestNarrationPack::damagedFilesAreRefusedUnreadNamingThem_data()
     QTest::addColumn<QString>("file");  // in the pack folder
     QTest::addColumn<QString>("kind");  // "pipe" or a size in bytes (sparse)
     QTest::addColumn<QString>("error"); // @PACK@: the pack folder
+    QTest::addColumn<QString>("folder"); // the pack folder's name; empty: guidance
     QTest::newRow("named pipe as the manifest")
         << "manifest.json"
         << "pipe"
-        << "Offline narration manifest @PACK@/manifest.json is a named pipe, not a regular file; it was not read.";
+        << "Offline narration manifest @PACK@/manifest.json is a named pipe, not a regular file; it was not read."
+        << QString();
     QTest::newRow("manifest larger than a manifest can be")
         << "manifest.json" << QString::number(64LL << 20)
         << "Offline narration manifest @PACK@/manifest.json is larger than a manifest can be (67108864 bytes; at "
-           "most 4194304 bytes); it was not read.";
+           "most 4194304 bytes); it was not read."
+        << QString();
+    // A "%1" in the folder's name stays in it, and the sizes stay theirs.
+    QTest::newRow("manifest larger than a manifest can be, in a folder guidance%1x")
+        << "manifest.json" << QString::number(64LL << 20)
+        << "Offline narration manifest @PACK@/manifest.json is larger than a manifest can be (67108864 bytes; at "
+           "most 4194304 bytes); it was not read."
+        << "guidance%1x";
     QTest::newRow("named pipe as a clip")
         << "tl/scan_complete.wav"
         << "pipe"
         << "Cue scan_complete (tl): Audio file tl/scan_complete.wav is a named pipe, not a regular file; it was not "
-           "read.";
+           "read."
+        << QString();
     QTest::newRow("clip of 4 GiB") << "en/app_ready.wav" << QString::number(4LL << 30)
                                    << "Cue app_ready (en): Audio file en/app_ready.wav is larger than a clip can be "
-                                      "(4294967296 bytes; at most 33554432 bytes); it was not read.";
+                                      "(4294967296 bytes; at most 33554432 bytes); it was not read."
+                                   << QString();
     QTest::newRow("clip just over the largest")
         << "cb/system_heart.wav" << QString::number((32LL << 20) + 1)
         << "Cue system_heart (cb): Audio file cb/system_heart.wav is larger than a clip can be (33554433 bytes; at "
-           "most 33554432 bytes); it was not read.";
+           "most 33554432 bytes); it was not read."
+        << QString();
 }
 
 void TestNarrationPack::damagedFilesAreRefusedUnreadNamingThem()
@@ -312,10 +324,11 @@ void TestNarrationPack::damagedFilesAreRefusedUnreadNamingThem()
     QFETCH(QString, file);
     QFETCH(QString, kind);
     QFETCH(QString, error);
+    QFETCH(QString, folder);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString pack = dir.filePath("guidance");
+    const QString pack = dir.filePath(folder.isEmpty() ? QStringLiteral("guidance") : folder);
     QVERIFY(writeClips(pack));
     QVERIFY(writeBytes(pack + "/manifest.json", manifest(goodCues())));
     QVERIFY(verifyNarrationPack(pack).valid);

@@ -353,6 +353,93 @@ private Q_SLOTS:
         QCOMPARE(readBytes(target), targetBytes);
     }
 
+    // A settings file is a few kilobytes: one larger than settings can be
+    // is refused at once, naming the file and its size, before any of it
+    // is read (a sparse file costs no disk here), and left as it is.
+    void aSettingsFileLargerThanSettingsCanBeIsRefusedBySize_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one byte over") << qint64(4 * 1024 * 1024 + 1) << QStringLiteral("4.0 MiB");
+        QTest::newRow("2 GiB") << qint64(2) * 1024 * 1024 * 1024 << QStringLiteral("2.0 GiB");
+        QTest::newRow("1.4 GB") << qint64(1400000000) << QStringLiteral("1.3 GiB");
+    }
+    void aSettingsFileLargerThanSettingsCanBeIsRefusedBySize()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QString, shown);
+        QVERIFY(writeBytes(configPath(), "{}"));
+        QVERIFY(QFile::resize(configPath(), size));
+        QVERIFY(writeBytes(appConfigFilePath(), "{}"));
+        QVERIFY(QFile::resize(appConfigFilePath(), size));
+        const auto refusal = [&](const QString &at) {
+            return QStringLiteral("The settings file %1 is %2 (%3 bytes), larger than settings can be (at most "
+                                  "4194304 bytes). It was neither read nor changed; move it away so that the "
+                                  "settings can be stored there.")
+                .arg(at, shown, QString::number(size));
+        };
+        QString startError, readError, updateError;
+        bool called = false;
+        {
+            vornexa::test::Watchdog watchdog(30000, "the settings store meeting a huge file");
+            QVERIFY(!loadAppConfigFrom(configPath(), defaultPath(), &startError));
+            QVERIFY(readAppConfig(&readError).isEmpty());
+            QVERIFY(!updateAppConfig([&called](QJsonObject &) { called = true; }, &updateError));
+        }
+        QCOMPARE(startError, refusal(configPath()));
+        QCOMPARE(readError, refusal(appConfigFilePath()));
+        QCOMPARE(updateError, refusal(appConfigFilePath()));
+        QVERIFY(!called);
+        QCOMPARE(QFileInfo(configPath()).size(), size);
+        QCOMPARE(QFileInfo(appConfigFilePath()).size(), size);
+        QFile start(configPath());
+        QVERIFY(start.open(QIODevice::ReadOnly));
+        QCOMPARE(start.read(2), QByteArray("{}"));
+        QFile::remove(appConfigFilePath());
+    }
+
+    // A file of settings as large as settings can be is read.
+    void aSettingsFileAtTheBoundIsRead()
+    {
+        QByteArray text = "{\"font_size\": 12}";
+        text += QByteArray(int(4 * 1024 * 1024) - text.size(), ' ');
+        QVERIFY(writeBytes(configPath(), text));
+        QString error;
+        QCOMPARE(readJsonObjectFile(configPath(), &error).value(QStringLiteral("font_size")).toInt(), 12);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    // "%1" in a quoted folder or key stays as it is, and the numbers go
+    // where the message puts them.
+    void percentSignsInQuotedNamesStayAsWritten_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("expected"); // %F: the file's path
+        QTest::newRow("a folder cfg%1x") << QStringLiteral("cfg%1x") << QByteArray("{\n  \"a\":")
+                                         << QStringLiteral("Invalid settings JSON: %F, line 2, column 7: "
+                                                           "unterminated object");
+        QTest::newRow("a folder %2%3") << QStringLiteral("%2%3") << QByteArray("{\"a\": 1,\n\"a\": 2}")
+                                       << QStringLiteral("Invalid settings JSON: %F, line 2, column 1: the key \"a\" "
+                                                         "is there twice (the first on line 1). It was neither read "
+                                                         "nor changed; keep one of the two, then start VORNEXA again.");
+        QTest::newRow("a key %1") << QStringLiteral("plain") << QByteArray("{\"%1\": 1,\n\n\"%1\": 2}")
+                                  << QStringLiteral("Invalid settings JSON: %F, line 3, column 1: the key \"%1\" is "
+                                                    "there twice (the first on line 1). It was neither read nor "
+                                                    "changed; keep one of the two, then start VORNEXA again.");
+    }
+    void percentSignsInQuotedNamesStayAsWritten()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, expected);
+        const QString path = m_dir->path() + QLatin1Char('/') + folder + QStringLiteral("/config.json");
+        QVERIFY(writeBytes(path, text));
+        QString error;
+        QVERIFY(readJsonObjectFile(path, &error).isEmpty());
+        QCOMPARE(error, QString(expected).replace(QLatin1String("%F"), path));
+    }
+
     void secretEnvironmentNames_data()
     {
         QTest::addColumn<QString>("key");

@@ -195,6 +195,7 @@ private Q_SLOTS:
     void programmedOffStopsTheScan();
     void anotherSendersOnNeverOutweighsTheDevicesOff();
     void aScanThatIgnoredAnotherSenderSaysSoInItsRecord();
+    void aSensorRestartedFromANewPortIsTakenAgainAndItsScanCompletes();
     void completionWithAFullHistoryKeepsTheWindowResponsive();
     void completionWithRealSizeRecordsShowsTheResultWithoutAWait();
     void injectedHistorySaveFailureIsReportedAndTheResultStillOpens();
@@ -428,6 +429,63 @@ void TestWindowPackets::aScanThatIgnoredAnotherSenderSaysSoInItsRecord()
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored.first().toObject(), record);
     QTRY_VERIFY_WITH_TIMEOUT(watch.painted, 60000);
+}
+
+void TestWindowPackets::aSensorRestartedFromANewPortIsTakenAgainAndItsScanCompletes()
+{
+    LiveRig rig;
+    QVERIFY(rig.start());
+    const QString oldAddress = QStringLiteral("127.0.0.1:%1").arg(rig.peer.localPort());
+    QCOMPARE(rig.window->deviceConnection()->udpDeviceAddress(), oldAddress);
+    rig.clock.setSteadyMs(1000);
+    rig.send(kOn);
+    QTRY_COMPARE(rig.session()->packetCount(), 1);
+
+    // The sensor restarts: it sends again from a new port. While the scan
+    // runs, only the device it started with counts.
+    rig.peer.close();
+    QVERIFY(rig.peer.bind(QHostAddress::LocalHost, 0));
+    const QString newAddress = QStringLiteral("127.0.0.1:%1").arg(rig.peer.localPort());
+    QSignalSpy ignored(rig.window->deviceConnection(), &VornConnection::datagramIgnored);
+    rig.send(kOn);
+    QTRY_COMPARE(ignored.count(), 1);
+    QCOMPARE(rig.session()->packetCount(), 1);
+    rig.clock.setSteadyMs(6100);
+    rig.session()->onScanTick();
+    QVERIFY(!rig.session()->scanActive());
+    QCOMPARE(rig.session()->lastStopReason(), QString::fromUtf8(ScanConstants::kStopNoPackets));
+
+    // Outside a scan the old address, silent past the scan's longest
+    // pause, is let go and the sensor at its new port is the device.
+    QElapsedTimer waited;
+    waited.start();
+    const int before = rig.received;
+    while (rig.received == before && waited.elapsed() < 60000) {
+        rig.clock.advance(100);
+        rig.send(kOn);
+        QTest::qWait(100);
+    }
+    QVERIFY(rig.received > before);
+    QCOMPARE(rig.window->deviceConnection()->udpDeviceAddress(), newAddress);
+    // Until then the operator read why its datagrams did not count, once.
+    const QString line = QStringLiteral("LINK      ")
+                         + QString::fromUtf8(ScanConstants::kLogIdleOtherSender).arg(newAddress, oldAddress);
+    int named = 0;
+    for (const QString &logged : logLines(*rig.window))
+        named += logged.endsWith(line) ? 1 : 0;
+    QVERIFY2(named == 1, qPrintable(logLines(*rig.window).join('\n')));
+
+    // F5 with the sensor streaming ON: the scan completes.
+    const int taken = rig.received;
+    rig.clock.advance(100);
+    rig.send(kOn);
+    QTRY_COMPARE(rig.received, taken + 1);
+    QCOMPARE(rig.window->programmedState(), QStringLiteral("on"));
+    QVERIFY(startAnotherScan(rig, 100000));
+    runToLastTick(rig, 100000);
+    rig.clock.setSteadyMs(160000);
+    rig.session()->onScanTick();
+    QVERIFY(rig.session()->scanCompleted());
 }
 
 void TestWindowPackets::completionWithAFullHistoryKeepsTheWindowResponsive()

@@ -25,6 +25,9 @@ constexpr int kUdpDatagramBytes = 65536;
 // many senders is logged by name, the rest at most once per interval.
 constexpr int kMaxNamedOtherSenders = 16;
 constexpr qint64 kOtherSenderLogIntervalMs = 5000; // ms
+// A learned UDP device silent for longer than this, while no scan holds it,
+// is forgotten: the longest pause between packets a scan allows.
+constexpr qint64 kUdpDeviceSilenceMs = 5000; // ms
 
 // Logging: the category's name is the tag its lines show.
 constexpr char kLogCategoryLink[] = "Device link";

@@ -111,6 +111,9 @@ inline constexpr char kLogStored[] = "VORN consultation result saved to protecte
 inline constexpr char kLogStoreFailed[] = "Scan result could not be added to offline history: %1";
 
 inline constexpr char kLogOtherSender[] = "Datagrams from %1 ignored: only the device at %2 counts toward the scan";
+inline constexpr char kLogIdleOtherSender[] = "Datagrams from %1 ignored: the device is at %2";
+inline constexpr char kLogUnreadSender[] =
+    "Datagrams from %1 ignored: they match neither the device's ON nor its OFF packet";
 inline constexpr char kLogOtherSendersSummary[] =
     "%1 datagrams from other senders (%2) were ignored; the device's state came from %3 alone";
 

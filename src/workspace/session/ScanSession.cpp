@@ -303,6 +303,7 @@ void ScanSession::startAcquisition()
     m_maxPacketGapMs = 0;
     m_otherSenderDatagrams = 0;
     m_otherSenders.clear();
+    m_idleOtherSenders.clear();
     m_deviceAddress.clear();
     m_lastLinkLogMs = 0;
     m_lastTickSoundMs = 0;
@@ -431,8 +432,8 @@ void ScanSession::complete()
     if (m_otherSenderDatagrams > 0)
         Q_EMIT activityLogged(QString::fromUtf8(kTagComplete),
                               QString::fromUtf8(kLogOtherSendersSummary)
-                                  .arg(m_otherSenderDatagrams)
-                                  .arg(m_otherSenders.join(QStringLiteral(", ")), m_deviceAddress));
+                                  .arg(QString::number(m_otherSenderDatagrams),
+                                       m_otherSenders.join(QStringLiteral(", ")), m_deviceAddress));
     Q_EMIT soundStopRequested(Sound::Active);
     play(Sound::Complete);
     Q_EMIT guidanceCueRequested(QString::fromUtf8(kCueComplete));
@@ -598,6 +599,7 @@ void ScanSession::onDeviceDisconnectedDuringScan(bool connected, const QString &
     if (!connected) {
         resetProgrammedState();
         stopScan(QString::fromUtf8(kStopDisconnected));
+        m_idleOtherSenders.clear();
     }
 
     // Some transports report "connected" again with every datagram; cues and
@@ -663,8 +665,20 @@ void ScanSession::onDevicePacketState(const QByteArray &packet)
 
 void ScanSession::onDatagramIgnored(const QString &sender, const QString &device)
 {
-    if (m_demoMode || !m_scanActive)
+    if (m_demoMode)
         return;
+    if (!m_scanActive) {
+        // Outside a scan the operator reads why the link does not come up,
+        // or why a sensor is not the one in use: each sender once while the
+        // link is as it is.
+        if (m_idleOtherSenders.contains(sender) || m_idleOtherSenders.size() >= kMaxRecordedOtherSenders)
+            return;
+        m_idleOtherSenders.append(sender);
+        Q_EMIT activityLogged(QString::fromUtf8(kTagLink),
+                              device.isEmpty() ? QString::fromUtf8(kLogUnreadSender).arg(sender)
+                                               : QString::fromUtf8(kLogIdleOtherSender).arg(sender, device));
+        return;
+    }
     ++m_otherSenderDatagrams;
     m_deviceAddress = device;
     if (m_otherSenders.contains(sender) || m_otherSenders.size() >= kMaxRecordedOtherSenders)

@@ -135,7 +135,8 @@ public Q_SLOTS:
     void onDeviceDisconnectedDuringScan(bool connected, const QString &message);
     void onDevicePacketState(const QByteArray &packet);
     // The device link ignored a datagram of another sender than the device
-    // (both "host:port"); counted and logged while a live scan runs.
+    // (both "host:port"; device empty when none is known yet): counted and
+    // logged while a live scan runs, named once per sender outside one.
     void onDatagramIgnored(const QString &sender, const QString &device);
     // The 850 ms gate after a live completion.
     void onResultGate();
@@ -236,6 +237,8 @@ private:
     qint64 m_maxPacketGapMs = 0;
     qint64 m_otherSenderDatagrams = 0;
     QStringList m_otherSenders;
+    // Senders named outside a scan since the link last went down.
+    QStringList m_idleOtherSenders;
     QString m_deviceAddress;
     qint64 m_lastTickSoundMs = 0;
     qint64 m_lastLinkLogMs = 0;
