@@ -251,15 +251,20 @@ QString setAside(const KeptCopy &copy)
                        : QStringLiteral("A save of %1 that did not finish left a copy of it.").arg(copy.dataFile);
     if (copy.records > 0)
         what += QStringLiteral(" The copy holds %1 that %2 lacks.").arg(recordsText(copy), copy.dataFile);
+    // What the operator can do: the copy itself is protected and opens only
+    // here, so its records are checked in the workstation.
+    const QString check = copy.clients.isEmpty()
+                              ? QStringLiteral("Check the records of %1 in VORNEXA").arg(copy.dataFile)
+                              : QStringLiteral("Check the records of these clients in VORNEXA");
     if (!moved)
         return what
                + QStringLiteral(" Nothing was removed: the copy stays in %1 as %2, because it could not be moved to %3 "
-                                "(%4). Check %5 and save or import again what is missing.")
-                     .arg(root, name, folder, reason, copy.dataFile);
+                                "(%4). %5 and save or import again what is missing.")
+                     .arg(root, name, folder, reason, check);
     return what
-           + QStringLiteral(" Nothing was removed: the copy was moved to %1, where starts no longer read it. Check %2 "
-                            "and save or import again what is missing; the copy is kept until you remove it.")
-                 .arg(target, copy.dataFile);
+           + QStringLiteral(" Nothing was removed: the copy was moved to %1, where starts no longer read it. %2 and "
+                            "save or import again what is missing; the copy is kept until you remove it.")
+                 .arg(target, check);
 }
 
 // Puts the newest whole copy of a missing data file back under its name
