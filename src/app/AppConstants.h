@@ -49,9 +49,6 @@ constexpr int lockStaleMs = 30000;
 constexpr int lockAttemptMs = 250;
 
 // Cache pruning at start-up.
-inline const QString speechCacheFolder = QStringLiteral("speech");
-constexpr int speechCacheDays = 7;
-constexpr qint64 speechCacheBytes = 104857600; // 100 MiB
 inline const QString visionCacheFolder = QStringLiteral("vision");
 constexpr int visionCacheDays = 1;
 constexpr qint64 visionCacheBytes = 5242880; // 5 MiB

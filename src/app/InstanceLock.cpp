@@ -249,6 +249,16 @@ QString cannotBePrivate(const QString &dataRoot, uid_t owner, const QString &rea
     return text;
 }
 
+// A data root on a file system that cannot keep a file private to its
+// user (FAT, some FUSE file systems): every save would fail, so the start
+// is refused with the cause.
+QString cannotKeepPrivate(const QString &dataRoot, const QString &cause)
+{
+    return QString::fromUtf8("The data folder %1 cannot keep client data: %2. Choose a data folder on a disk with "
+                             "file permissions (HALCYRENTIX_DATA_ROOT), then start VORNEXA again.")
+        .arg(dataRoot, cause);
+}
+
 } // namespace
 
 InstanceLockResult takeInstanceLock(QLockFile &lock, const QString &lockPath, QString *error)
@@ -294,6 +304,14 @@ DataFolderState makeDataFolder(const QString &dataRoot, QString *error)
     }
     if (existed && st.st_uid != ::geteuid()) {
         setError(error, anotherUsersFolder(dataRoot, st.st_uid));
+        return DataFolderState::CannotMakePrivate;
+    }
+    // Tried as a save would, before anything is made: a file of its own,
+    // owner-only, in the data root or the folder it would be made in.
+    const QString nearest = existed ? dataRoot : nearestExisting(dataRoot);
+    const QString cause = nearest.isEmpty() ? QString() : whyFilesCannotBePrivate(nearest);
+    if (!cause.isEmpty()) {
+        setError(error, cannotKeepPrivate(dataRoot, cause));
         return DataFolderState::CannotMakePrivate;
     }
     int reason = 0;
@@ -352,6 +370,12 @@ DataFolderState inspectDataFolder(const QString &dataRoot, QString *error)
         }
         const QString folder = nearestExisting(dataRoot);
         const QString reason = folder.isEmpty() ? systemReason(ENOENT) : whyNoFileFits(folder);
+        // The folder start-up would make it in, tried as a save would.
+        const QString cause = reason.isEmpty() ? whyFilesCannotBePrivate(folder) : QString();
+        if (!cause.isEmpty()) {
+            setError(error, cannotKeepPrivate(dataRoot, cause));
+            return DataFolderState::CannotMakePrivate;
+        }
         if (reason.isEmpty())
             return DataFolderState::Usable;
         setError(error, cannotBeMade(dataRoot, folder, reason));
@@ -376,8 +400,13 @@ DataFolderState inspectDataFolder(const QString &dataRoot, QString *error)
     if (examineLockFile(lockPath, error) == LeftLock::CannotTakeOver)
         return DataFolderState::CannotLock;
     const QString reason = whyNoFileFits(dataRoot);
-    if (reason.isEmpty())
+    if (!reason.isEmpty()) {
+        setError(error, cannotWrite(dataRoot, reason));
+        return DataFolderState::CannotLock;
+    }
+    const QString cause = whyFilesCannotBePrivate(dataRoot);
+    if (cause.isEmpty())
         return DataFolderState::Usable;
-    setError(error, cannotWrite(dataRoot, reason));
-    return DataFolderState::CannotLock;
+    setError(error, cannotKeepPrivate(dataRoot, cause));
+    return DataFolderState::CannotMakePrivate;
 }

@@ -29,7 +29,8 @@ InstanceLockResult takeInstanceLock(QLockFile &lock, const QString &lockPath, QS
 enum class DataFolderState {
     Usable,
     CannotCreate,      // the data root is missing and cannot be made
-    CannotMakePrivate, // it exists and cannot be narrowed to its owner alone
+    CannotMakePrivate, // it exists and cannot be narrowed to its owner alone, or its file system cannot keep a
+                       // file private to one user (FAT)
     CannotLock,        // takeInstanceLock would fail, with the same words
 };
 
@@ -40,7 +41,8 @@ DataFolderState makeDataFolder(const QString &dataRoot, QString *error);
 
 // What start-up would meet making the data root and taking the lock in it,
 // read only (the self-check): a data root that cannot be made or made
-// private, a lock file left behind that cannot be taken over, something
+// private, one whose file system cannot keep a file private to one user
+// (tried as a save would, leaving nothing), a lock file left behind that cannot be taken over, something
 // that is not a file at the lock's name, a folder that cannot be written,
 // or a file system without room for the lock file. A lock that a running
 // instance holds is usable. Creates nothing.

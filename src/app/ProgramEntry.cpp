@@ -8,7 +8,9 @@
 #include "app/StartupProbe.h"
 #include "device/VornProbe.h"
 #include "knowledge/KnowledgeBaseSchema.h"
+#include "liveblood/LiveBloodConstants.h"
 #include "platform/CoreDumps.h"
+#include "platform/DataProtection.h"
 #include "platform/LogFormat.h"
 #include "report/PrintJobs.h"
 #include "storage/AppConfigStore.h"
@@ -154,20 +156,35 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
     if (!prepareProtectedStorage(&error))
         return failWithBox(QMessageBox::Critical, QStringLiteral("Protected Data Error"),
                            withErrorText(app::protectedDataErrorText, error), app::exitFailure);
-    clearUnfinishedWrites();
-    const QStringList keptCopies = unfinishedCopiesToTell();
+    QStringList keptCopies;
+    clearUnfinishedWrites(&keptCopies);
     // A print killed by an earlier version left the client's pages in the
     // shared temporary folder; prints hand their pages over from memory now.
     removeLeftPrintJobFiles(QDir::tempPath());
 
     // The knowledge base holds intake answers while a report is built: its
     // folder and file are owner-only before SQLite first opens it.
-    if (!makePrivateFile(knowledgeBasePath()))
+    QStringList privacyNotices;
+    QString notice;
+    if (!makePrivateFile(knowledgeBasePath(), &notice))
         qCWarning(lcClientData, "Could not prepare the private knowledge base file %s",
                   qPrintable(knowledgeBasePath()));
+    if (!notice.isEmpty())
+        privacyNotices << notice;
+    // The key and the settings are never shared through a second name
+    // either; the leftovers of a key being made are gone by now.
+    notice = DataProtection::keepKeyToItself();
+    if (!notice.isEmpty())
+        privacyNotices << notice;
+    notice = linkedSettingsNotice();
+    if (!notice.isEmpty())
+        privacyNotices << notice;
 
-    pruneCacheFiles(app::speechCacheFolder, app::speechCacheDays, app::speechCacheBytes);
-    pruneCacheFiles(app::visionCacheFolder, app::visionCacheDays, app::visionCacheBytes);
+    // Only what the program writes there: the field picture of the image
+    // review. Nothing of the program's own is written in the speech cache,
+    // so whatever a person keeps there stays.
+    pruneCacheFiles(app::visionCacheFolder, app::visionCacheDays, app::visionCacheBytes,
+                    {QString::fromUtf8(LiveBloodConstants::kFieldFileName).mid(1)});
 
     // The theme's style sheet replaces the base one, which has styled only
     // the start-up message boxes above.
@@ -189,7 +206,10 @@ int runWorkstation(QApplication &application, const QElapsedTimer &sinceEntry)
     const QString keyringNotice = keyringUnavailableNotice();
     if (!keyringNotice.isEmpty())
         window->appendActivityLog(app::settingsLogTag, keyringNotice);
-    // Copies that may hold the only record of a client's data.
+    for (const QString &told : privacyNotices)
+        window->appendActivityLog(app::storeLogTag, told);
+    // Copies a killed save left that held more than their data files: set
+    // aside or put back, said once.
     for (const QString &notice : keptCopies)
         window->appendActivityLog(app::storeLogTag, notice);
     if (StartupProbe::requested())

@@ -9,6 +9,7 @@
 #include "consultation/core/ReportTextTable.h"
 #include "engine/IntakeWellnessEngine.h"
 #include "platform/ShownClientText.h"
+#include "platform/StoredTimeText.h"
 #include "storage/Branding.h"
 #include "storage/PrivateFiles.h"
 #include "storage/ProtectedDataStore.h"
@@ -109,10 +110,7 @@ QString headerBlock(const Branding &branding, bool withLogo)
 
 QString displayDate(const QJsonValue &value)
 {
-    const QString text = value.toString();
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        parsed = QDateTime::fromString(text, Qt::ISODate);
+    const QDateTime parsed = storedTimeFromText(value.toString());
     if (!value.isString() || !parsed.isValid())
         return QString::fromUtf8("Not recorded");
     return QLocale::c().toString(parsed.toLocalTime(), QString::fromUtf8("dd MMM yyyy  h:mm AP"));

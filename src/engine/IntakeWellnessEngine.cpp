@@ -13,6 +13,7 @@
 #include "knowledge/SectionRecords.h"
 #include "knowledge/TermText.h"
 #include "platform/ShownClientText.h"
+#include "platform/StoredTimeText.h"
 #include "platform/TextCharacters.h"
 #include "sections/BodySystemAssessments.h"
 #include "sections/ClientDiscussionGuide.h"
@@ -386,7 +387,7 @@ IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &typedIntake, con
     document.insert(QStringLiteral("intake_field_rule_count"), kIntakeFieldRuleCount);
     document.insert(QStringLiteral("wellness_connection_rule_count"), kWellnessConnectionRuleCount);
     document.insert(QStringLiteral("generated_at"),
-                    QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
+                    storedTimeText(QDateTime::currentDateTimeUtc(), QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
     document.insert(QStringLiteral("basis"), QLatin1String(kBasis));
     document.insert(QStringLiteral("country_context"), QLatin1String(kCountryContext));
     document.insert(QStringLiteral("scope"), QLatin1String("Educational wellness screening from client-supplied intake "

@@ -127,7 +127,10 @@ int readKey(const QByteArray &path, Key *key, QString *error)
                  QString::fromUtf8("The data protection key belongs to another user: %1").arg(QFile::decodeName(path)));
         return -1;
     }
-    if ((st.st_mode & 077) != 0) {
+    // A key with a second name elsewhere is the other name's file too:
+    // narrowing it would narrow that one (keepKeyToItself gives the key a
+    // file of its own at start).
+    if ((st.st_mode & 077) != 0 && st.st_nlink <= 1) {
         // Our own key with group or other access (restored from a backup,
         // copied by hand): still ours, so narrow it and say so.
         if (::fchmod(fd, 0600) == 0)
@@ -310,6 +313,29 @@ QString DataProtection::keyFileProblem()
     if (readKey(QFile::encodeName(keyFilePath()), &key, &problem) < 0)
         return problem;
     return {};
+}
+
+QString DataProtection::keepKeyToItself()
+{
+    const QString keyPath = keyFilePath();
+    struct stat st;
+    if (::lstat(QFile::encodeName(keyPath).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink <= 1
+        || !ownedByThisUser(st.st_uid))
+        return {};
+    // Not while a key is being made in another process.
+    const KeyFolderLock unsharing(QFileInfo(keyPath).absolutePath(), LOCK_EX);
+    quint64 inode = 0;
+    QString reason;
+    if (!unshareFile(keyPath, &inode, &reason))
+        return QString::fromUtf8("The data protection key %1 has another name elsewhere (%2), through which it can "
+                                 "be read or changed, and could not be given a file of its own (%3). Remove that "
+                                 "other name unless it is a backup of the key you keep safe.")
+            .arg(keyPath, otherNameText(inode), reason);
+    qCWarning(lcPlatform, "The data protection key had another name elsewhere; it was given a file of its own.");
+    return QString::fromUtf8("The data protection key %1 had another name elsewhere (%2). The key was given a file of "
+                             "its own; the other name still holds a copy of it, which opens the client data: remove "
+                             "it unless it is a backup of the key you keep safe.")
+        .arg(keyPath, otherNameText(inode));
 }
 
 QStringList DataProtection::clearUnplacedKeys()

@@ -37,6 +37,13 @@ public:
     // the older shape of such names is only logged), and nothing while a
     // key is being made in another process.
     static QStringList clearUnplacedKeys();
+    // A key file with a second name elsewhere (a hard link) is never
+    // narrowed or used through it: once the leftovers of a key being made
+    // are cleared, the key's name gets a file of its own with the same key
+    // (unshareFile). Returns the operator's words naming the key and where
+    // its other name is, which still opens the client data; empty when the
+    // key has one name only or there is none.
+    static QString keepKeyToItself();
 
     // Whether a file owned by ownerId counts as this user's. The default
     // compares with the effective user id; tests replace it to stand for a

@@ -1,5 +1,7 @@
 #include "platform/PrivateFolders.h"
 
+#include "platform/UnfinishedFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -149,4 +151,92 @@ QString whyNoPrivateFolder(const QString &path)
             return named(current, reason(ENOENT));
         current = parent;
     }
+}
+
+QString whyFilesCannotBePrivate(const QString &folder)
+{
+    const QString cause = QString::fromUtf8("this file system cannot keep files private to one user");
+    UnfinishedFile probe;
+    int reason = 0;
+    if (!probe.open(folder + QStringLiteral("/probe"), &reason)) {
+        // Modes that cannot be set say so in one of these ways; anything
+        // else (no room, a read-only folder) is not this check's to tell.
+        if (reason == ENOSYS || reason == EPERM || reason == EOPNOTSUPP)
+            return QString::fromUtf8("%1 (%2)").arg(cause, QString::fromLocal8Bit(std::strerror(reason)));
+        return {};
+    }
+    // A file system that takes the mode without keeping it.
+    struct stat st;
+    if (::fstat(probe.descriptor(), &st) == 0 && (st.st_mode & 077) != 0)
+        return QString::fromUtf8("%1 (a file made owner-only there is open to others: mode %2)")
+            .arg(cause, QString::number(st.st_mode & 07777, 8));
+    return {};
+}
+
+bool unshareFile(const QString &path, quint64 *inode, QString *reason)
+{
+    const auto fail = [reason](int code) {
+        if (reason)
+            *reason = QString::fromLocal8Bit(std::strerror(code));
+        return false;
+    };
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int code = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        return fail(code);
+    }
+    if (inode)
+        *inode = quint64(st.st_ino);
+    UnfinishedFile copy;
+    int code = 0;
+    if (!copy.open(path, &code)) {
+        ::close(fd);
+        return fail(code);
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            code = errno;
+            ::close(fd);
+            return fail(code);
+        }
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t written = ::write(copy.descriptor(), buffer + done, std::size_t(got - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                code = written < 0 ? errno : ENOSPC;
+                ::close(fd);
+                return fail(code);
+            }
+            done += written;
+        }
+    }
+    ::close(fd);
+    // On the disk before it takes the name, and only in place of the file
+    // read: one that took the name meanwhile is left as it is.
+    struct stat now;
+    if (::fsync(copy.descriptor()) != 0 && errno != EINVAL)
+        return fail(errno);
+    if (::lstat(native.constData(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)
+        return fail(EBUSY);
+    if (!copy.replace(path, &code))
+        return fail(code);
+    syncFolder(QFileInfo(path).absolutePath());
+    return true;
+}
+
+QString otherNameText(quint64 inode)
+{
+    return QString::fromUtf8("file number %1 on the same disk; \"find / -xdev -inum %1\" lists where it is").arg(inode);
 }

@@ -20,6 +20,29 @@ bool makePrivateFolder(const QString &path, int *systemError = nullptr);
 // path itself), or "it belongs to" and the user.
 QString whyNoPrivateFolder(const QString &path);
 
+// Whether a file made in folder (an existing folder) can be kept private to
+// this user, tried as a save makes its file (UnfinishedFile: an unnamed
+// file, or one under the program's own name, narrowed before its first
+// byte, then dropped): empty when it can, or when making it fails for
+// another reason (no room, no right to write), which the caller tells
+// otherwise. On a file system without modes (FAT, some FUSE file systems)
+// the cause: "this file system cannot keep files private to one user" and
+// the system's reason.
+QString whyFilesCannotBePrivate(const QString &folder);
+
+// A secret file (the key, the knowledge base, the settings) found with a
+// second name elsewhere (a hard link, st_nlink > 1) is never shared through
+// it: unshareFile gives path a file of its own with the same bytes,
+// owner-only, put in place in one step, so the other name keeps the old
+// file as it was (neither narrowed nor written any more). False with the
+// system's reason, path then as it was. inode (when given) receives the
+// number of the file the other name still has.
+bool unshareFile(const QString &path, quint64 *inode, QString *reason);
+
+// Where the other name of file number inode is, as far as the program can
+// say without searching the disk: the operator's words.
+QString otherNameText(quint64 inode);
+
 // Who a user id is, as the operator reads it: "ana (user id 1000)", or
 // "user id 4242" for a user this system has no name for.
 QString userDescription(unsigned int userId);

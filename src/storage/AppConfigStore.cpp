@@ -9,6 +9,7 @@
 #include "storage/StorageConstants.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -17,11 +18,14 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +57,14 @@ QStringList &secretsLeftInConfig()
 {
     static QStringList keys;
     return keys;
+}
+
+// Likewise: the operator's words for secrets left in a second name of the
+// settings file, empty when none were.
+QString &linkedSettingsText()
+{
+    static QString text;
+    return text;
 }
 
 // Moves one plain secret out of the object. The plain value leaves the file
@@ -133,6 +145,55 @@ bool readStartingSettings(const QString &configPath, const QString &installedDef
     }
     return true;
 }
+
+// One writer of the settings at a time across processes: two workstations
+// of one user (on two data roots, say) share the file, and each change is a
+// read, a change and a write. A lock on the settings folder (no file of its
+// own to leave behind) is held for the whole of it; the system drops it
+// when its holder dies.
+class SettingsFolderLock
+{
+public:
+    explicit SettingsFolderLock(const QString &folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            return;
+        QElapsedTimer waited;
+        waited.start();
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || waited.elapsed() > kSettingsLockWaitMs) {
+                m_reason = errno == EWOULDBLOCK ? QString::fromUtf8("another VORNEXA was writing them all the while")
+                                                : QString::fromLocal8Bit(std::strerror(errno));
+                return;
+            }
+            QThread::msleep(kSettingsLockPollMs);
+        }
+        m_held = true;
+    }
+    ~SettingsFolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SettingsFolderLock(const SettingsFolderLock &) = delete;
+    SettingsFolderLock &operator=(const SettingsFolderLock &) = delete;
+
+    // False with the operator's words when the lock could not be taken; a
+    // folder that does not open is left to the read, which names it.
+    bool held(const QString &path, QString *error) const
+    {
+        if (m_fd < 0 || m_held)
+            return true;
+        setError(error, QString::fromUtf8("The settings in %1 were not changed: %2. Try again.").arg(path, m_reason));
+        return false;
+    }
+
+private:
+    int m_fd;
+    bool m_held = false;
+    QString m_reason;
+};
 
 } // namespace
 
@@ -257,12 +318,33 @@ bool loadAppConfigFrom(const QString &configPath, const QString &installedDefaul
                                                  QString::fromLocal8Bit(std::strerror(reason))));
         return false;
     }
+    // Read again under the settings lock: another workstation may have
+    // changed the file since.
+    const SettingsFolderLock writing(QFileInfo(configPath).absolutePath());
+    if (!writing.held(configPath, error) || !readStartingSettings(configPath, installedDefaultPath, &object, error))
+        return false;
     QStringList left;
+    QStringList moved;
     for (const PlainSecret &secret : kPlainSecrets) {
-        if (!movePlainSecret(object, QString::fromLatin1(secret.configKey), QString::fromLatin1(secret.secretKey)))
-            left << QString::fromLatin1(secret.configKey);
+        const QString key = QString::fromLatin1(secret.configKey);
+        const bool held = !object.value(key).toString().isEmpty();
+        if (!movePlainSecret(object, key, QString::fromLatin1(secret.secretKey)))
+            left << key;
+        else if (held)
+            moved << key;
     }
     secretsLeftInConfig() = left;
+    // The write below gives the file a new one of its own; a second name of
+    // the old one (a hard link) keeps what it held, the secrets too.
+    struct stat entry;
+    linkedSettingsText().clear();
+    if (!moved.isEmpty() && ::lstat(QFile::encodeName(configPath).constData(), &entry) == 0 && S_ISREG(entry.st_mode)
+        && entry.st_nlink > 1)
+        linkedSettingsText() =
+            QString::fromUtf8("The settings file %1 had another name elsewhere (%2). The secrets %3 were moved out of "
+                              "%1 into the keyring, but that other copy still holds them in plain text: remove them "
+                              "there, or remove that copy.")
+                .arg(configPath, otherNameText(quint64(entry.st_ino)), moved.join(QStringLiteral(", ")));
     return writeJsonObjectFile(configPath, object, error);
 }
 
@@ -293,6 +375,12 @@ QString keyringUnavailableNotice()
         .arg(keys.join(QStringLiteral(", ")));
 }
 
+QString linkedSettingsNotice()
+{
+    QMutexLocker lock(&appConfigMutex());
+    return linkedSettingsText();
+}
+
 QJsonObject readAppConfig(QString *error)
 {
     QMutexLocker lock(&appConfigMutex());
@@ -303,6 +391,9 @@ bool updateAppConfig(const std::function<void(QJsonObject &)> &mutator, QString 
 {
     QMutexLocker lock(&appConfigMutex());
     const QString path = appConfigFilePath();
+    const SettingsFolderLock writing(QFileInfo(path).absolutePath());
+    if (!writing.held(path, error))
+        return false;
     QString readError;
     QJsonObject object = readObjectUnlocked(path, &readError);
     if (object.isEmpty() && !readError.isEmpty()) {

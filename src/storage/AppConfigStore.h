@@ -41,6 +41,13 @@ QStringList plainSecretsLeftInConfig();
 // never their values; empty when nothing was left.
 QString keyringUnavailableNotice();
 
+// The operator's notice for secrets the last start-up preparation moved out
+// of config.json while the file had a second name elsewhere (a hard link):
+// the write gave config.json a file of its own, and the other name still
+// holds them in plain text. Names the keys and where the other name is,
+// never the values; empty when nothing was left so.
+QString linkedSettingsNotice();
+
 // The mutator runs with the lock held and must not call this file's
 // functions. A missing file is not recreated.
 bool updateAppConfig(const std::function<void(QJsonObject &)> &mutator, QString *error = nullptr);

@@ -1,5 +1,6 @@
 #include "storage/ClientList.h"
 
+#include "platform/StoredTimeText.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/StorageConstants.h"
 #include "storage/StorageLogging.h"
@@ -8,6 +9,9 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -97,7 +101,7 @@ bool storeClientReportRecord(const QJsonObject &client, const QString &reportCod
     record.insert(QString::fromUtf8(clientlist::kReportCodeKey), reportCode);
     record.insert(QString::fromUtf8(clientlist::kReportUrlKey), reportUrl);
     record.insert(QString::fromUtf8(clientlist::kReportDateKey),
-                  QDateTime::currentDateTimeUtc().toString(QString::fromUtf8(clientlist::kSecondsFormat))
+                  storedTimeText(QDateTime::currentDateTimeUtc(), QString::fromUtf8(clientlist::kSecondsFormat))
                       + QLatin1Char('Z'));
     record.insert(QString::fromUtf8(clientlist::kRecordTypeKey), recordType);
 
@@ -138,22 +142,29 @@ bool appendReportLog(const QString &name, const QString &code, const QString &ur
         if (value.isObject())
             entries.append(value.toObject());
     }
-    entries.append(QJsonObject{{QString::fromUtf8(clientlist::kLogNameKey), name},
-                               {QString::fromUtf8(clientlist::kLogCodeKey), code},
-                               {QString::fromUtf8(clientlist::kLogTimestampKey),
-                                QDateTime::currentDateTime().toString(QString::fromUtf8(clientlist::kSecondsFormat))},
-                               {QString::fromUtf8(clientlist::kLogUrlKey), url}});
+    entries.append(
+        QJsonObject{{QString::fromUtf8(clientlist::kLogNameKey), name},
+                    {QString::fromUtf8(clientlist::kLogCodeKey), code},
+                    {QString::fromUtf8(clientlist::kLogTimestampKey),
+                     storedTimeText(QDateTime::currentDateTime(), QString::fromUtf8(clientlist::kSecondsFormat))},
+                    {QString::fromUtf8(clientlist::kLogUrlKey), url}});
 
-    // The timestamps are fixed-width ISO texts, so their text order is their
-    // time order; an entry without one sorts last.
+    // Newest first by the time each timestamp names, read in any script's
+    // digits (an older version wrote the locale's), so one written in
+    // Arabic-Indic digits sorts by its time, not by its characters; an entry
+    // without a time that reads sorts last.
     const QString timestampKey = QString::fromUtf8(clientlist::kLogTimestampKey);
-    std::stable_sort(entries.begin(), entries.end(), [&timestampKey](const QJsonObject &a, const QJsonObject &b) {
-        return a.value(timestampKey).toString() > b.value(timestampKey).toString();
-    });
+    std::vector<std::pair<qint64, QJsonObject>> timed;
+    timed.reserve(std::size_t(entries.size()));
+    for (const QJsonObject &entry : entries) {
+        const QDateTime time = storedTimeFromText(entry.value(timestampKey).toString());
+        timed.emplace_back(time.isValid() ? time.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), entry);
+    }
+    std::stable_sort(timed.begin(), timed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
 
     QJsonArray sorted;
-    for (const QJsonObject &entry : entries)
-        sorted.append(entry);
+    for (const auto &entry : timed)
+        sorted.append(entry.second);
 
     QString storeError;
     if (saveProtectedJson(QString::fromUtf8(clientlist::kHistoryFileName), QJsonDocument(sorted), &storeError, true))

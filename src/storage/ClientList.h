@@ -25,8 +25,8 @@ inline constexpr char kLogCodeKey[] = "code";
 inline constexpr char kLogTimestampKey[] = "timestamp";
 inline constexpr char kLogUrlKey[] = "url";
 
-// ISO 8601 to the second: report_date in UTC with "Z", timestamp local
-// without any zone.
+// ISO 8601 to the second, in plain digits whatever the locale: report_date
+// in UTC with "Z", timestamp local without any zone.
 inline constexpr char kSecondsFormat[] = "yyyy-MM-ddTHH:mm:ss";
 } // namespace clientlist
 
@@ -60,7 +60,8 @@ bool storeClientReportRecord(const QJsonObject &client, const QString &reportCod
                              const QString &recordType, QJsonArray *saved, QString *error = nullptr);
 
 // Adds one entry to report_logs.json, keeps only object entries and sorts
-// them by timestamp text, newest first. A stored history that cannot be
+// them by the time of their timestamps (read in any script's digits),
+// newest first. A stored history that cannot be
 // read, or is not an array, is kept byte for byte and nothing is written.
 // False with the reason on any failure, logged under "[Report history]".
 bool appendReportLog(const QString &name, const QString &code, const QString &url, QString *error = nullptr);

@@ -143,7 +143,7 @@ PrivateCommitResult commitPrivateFileWith(const QString &path,
     return PrivateCommitResult::Committed;
 }
 
-bool makePrivateFile(const QString &path)
+bool makePrivateFile(const QString &path, QString *notice)
 {
     if (path.isEmpty() || !makePrivateFolder(QFileInfo(path).absolutePath()))
         return false;
@@ -152,8 +152,27 @@ bool makePrivateFile(const QString &path)
     if (fd < 0)
         return false;
     struct stat st;
-    const bool ok =
-        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ((st.st_mode & 07777) == 0600 || ::fchmod(fd, 0600) == 0);
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+        ::close(fd);
+        // A second name elsewhere: narrowing or filling this file would
+        // narrow or fill that one too. The name gets a file of its own.
+        quint64 inode = 0;
+        QString reason;
+        if (!unshareFile(path, &inode, &reason)) {
+            if (notice)
+                *notice = QString::fromUtf8("%1 has another name elsewhere (%2) and could not be given a file of its "
+                                            "own (%3); it was left as it is and is not used.")
+                              .arg(path, otherNameText(inode), reason);
+            return false;
+        }
+        if (notice)
+            *notice = QString::fromUtf8("%1 had another name elsewhere (%2). It was given a file of its own with the "
+                                        "same content, so the other copy is neither narrowed nor written any more; "
+                                        "it stays where it is.")
+                          .arg(path, otherNameText(inode));
+        return true;
+    }
+    const bool ok = S_ISREG(st.st_mode) && ((st.st_mode & 07777) == 0600 || ::fchmod(fd, 0600) == 0);
     ::close(fd);
     return ok;
 }

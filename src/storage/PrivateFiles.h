@@ -46,5 +46,9 @@ PrivateCommitResult commitPrivateFileWith(const QString &path,
 // Makes sure path exists as an owner-only file (0600) in a private folder:
 // a missing file is created empty, an existing one is narrowed, its content
 // untouched. For files that another component fills later (a database), so
-// they are never readable by others, whatever the umask.
-bool makePrivateFile(const QString &path);
+// they are never readable by others, whatever the umask. A file with a
+// second name elsewhere (a hard link) is never narrowed or filled through
+// it: path gets a file of its own with the same content (unshareFile), and
+// notice (when given) receives the operator's words naming it and where
+// the other name is, also when that fails (false).
+bool makePrivateFile(const QString &path, QString *notice = nullptr);

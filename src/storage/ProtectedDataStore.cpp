@@ -2,6 +2,7 @@
 
 #include "platform/DataProtection.h"
 #include "platform/PrivateFolders.h"
+#include "platform/StoredTimeText.h"
 #include "platform/UnfinishedFile.h"
 #include "storage/Base64.h"
 #include "storage/CompactEnvelopeFile.h"
@@ -151,7 +152,9 @@ std::vector<Backup> listBackups(const QString &folder, const QString &base)
     for (const QString &name : names) {
         if (name.size() <= head.size() + tail.size() || !name.startsWith(head) || !name.endsWith(tail))
             continue;
-        const QString middle = name.mid(head.size(), name.size() - head.size() - tail.size());
+        // An older version wrote the stamp in the locale's digits: read in
+        // plain digits, it ranks with the others and its backup is pruned.
+        const QString middle = withPlainDigits(name.mid(head.size(), name.size() - head.size() - tail.size()));
         const QRegularExpressionMatch match = stampPattern.match(middle);
         if (!match.hasMatch())
             continue;
@@ -203,10 +206,9 @@ bool ownRegularFileAt(int folderFd, const QString &name, struct stat *st)
 // when it was put there.
 bool madeWhenNamed(const Backup &backup, const struct stat &st)
 {
-    QDateTime stamped = QDateTime::fromString(backup.stamp, QLatin1String(kBackupStampFormat));
+    const QDateTime stamped = storedTimeFromText(backup.stamp, QLatin1String(kBackupStampFormat), Qt::UTC);
     if (!stamped.isValid())
         return false;
-    stamped.setTimeSpec(Qt::UTC);
     const qint64 changedMs = qint64(st.st_ctim.tv_sec) * 1000 + st.st_ctim.tv_nsec / 1000000;
     const qint64 afterMs = changedMs - stamped.toMSecsSinceEpoch();
     return afterMs >= -kBackupStampSlackMs && afterMs <= kBackupChangedWithinMs;
@@ -267,7 +269,7 @@ QString backupPathFor(const QString &folder, const QString &base, const QString 
 QString freshBackupPath(const QString &folder, const QString &base, const Backup *newest)
 {
     for (int attempt = 0; attempt < kBackupNameAttempts; ++attempt) {
-        const QString stamp = QDateTime::currentDateTimeUtc().toString(QLatin1String(kBackupStampFormat));
+        const QString stamp = storedTimeText(QDateTime::currentDateTimeUtc(), QLatin1String(kBackupStampFormat));
         if (newest && stamp < newest->stamp)
             break;
         if (!newest || stamp > newest->stamp) {
@@ -278,7 +280,7 @@ QString freshBackupPath(const QString &folder, const QString &base, const Backup
         QThread::usleep(500);
     }
     const QString stamp =
-        newest ? newest->stamp : QDateTime::currentDateTimeUtc().toString(QLatin1String(kBackupStampFormat));
+        newest ? newest->stamp : storedTimeText(QDateTime::currentDateTimeUtc(), QLatin1String(kBackupStampFormat));
     qint64 sequence = newest ? newest->sequence : 0;
     QString candidate;
     do
@@ -736,13 +738,6 @@ bool missingFileMayBeMade(const QString &path, QString *error)
 
 } // namespace
 
-QStringList wholeUnfinishedCopiesOf(const QString &name)
-{
-    QMutexLocker lock(&protectedStoreMutex());
-    const QString path = dataFilePath(name);
-    return path.isEmpty() ? QStringList() : wholeCopiesBeside(path);
-}
-
 QJsonDocument loadProtectedJson(const QString &name, QString *error)
 {
     QMutexLocker lock(&protectedStoreMutex());
@@ -993,7 +988,7 @@ bool checkProtectedStorage(QString *error)
     return true;
 }
 
-void pruneCacheFiles(const QString &subfolder, int days, qint64 maxBytes)
+void pruneCacheFiles(const QString &subfolder, int days, qint64 maxBytes, const QStringList &ownNames)
 {
     const int cut = std::max(subfolder.lastIndexOf(QLatin1Char('/')), subfolder.lastIndexOf(QLatin1Char('\\')));
     const QString leaf = subfolder.mid(cut + 1);
@@ -1011,7 +1006,8 @@ void pruneCacheFiles(const QString &subfolder, int days, qint64 maxBytes)
                 << QStringLiteral("Left the cache folder %1 as it is: %2.").arg(folder, why);
         return;
     }
-    // Regular files of this user only, not hidden ones: a link, a folder or
+    // The program's own names only, and of them regular files of this user:
+    // a person's notes or recordings kept beside them, a link, a folder or
     // another user's file in the cache is not the program's to remove.
     struct CacheFile
     {
@@ -1023,7 +1019,7 @@ void pruneCacheFiles(const QString &subfolder, int days, qint64 maxBytes)
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
         struct stat st;
-        if (name.startsWith(QLatin1Char('.')) || !ownRegularFileAt(fd, name, &st))
+        if (!ownNames.contains(name) || !ownRegularFileAt(fd, name, &st))
             continue;
         files.push_back({name, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000});
     }

@@ -77,12 +77,6 @@ enum class SpliceSaveResult {
 SpliceSaveResult spliceProtectedText(const QString &name, const EnvelopeStamp &expected, const EnvelopeSplice &splice,
                                      EnvelopeStamp *written, QString *error = nullptr);
 
-// The unfinished copies of a data file left beside it (by a save killed
-// before it put its file in place) that hold a whole document this user
-// can read. While the data file is missing, no save makes it anew: the
-// copy may be all that is left of it.
-QStringList wholeUnfinishedCopiesOf(const QString &name);
-
 // Creates the data root and backups folder, checks the data protection key
 // against the stored data (checkDataProtectionKey) and migrates missing
 // legacy files.
@@ -118,10 +112,11 @@ QStringList legacyDataFolders();
 bool prepareProtectedStorageFrom(const QStringList &legacyFolders, QString *error = nullptr);
 
 // Deletes cache files older than max(days, 1) days, then the oldest beyond
-// maxBytes (0: no size limit), in <per-user cache>/<subfolder>: only regular
-// files of this user, and never through a folder that is a link; each
-// removal is logged.
-void pruneCacheFiles(const QString &subfolder, int days, qint64 maxBytes);
+// maxBytes (0: no size limit), in <per-user cache>/<subfolder>: only the
+// names the program writes there (ownNames), only regular files of this
+// user, and never through a folder that is a link; anything else a person
+// keeps in the folder stays. Each removal is logged.
+void pruneCacheFiles(const QString &subfolder, int days, qint64 maxBytes, const QStringList &ownNames);
 
 // <data root>/<name>, or an empty text when name is not a bare file name.
 QString dataFilePath(const QString &name);

@@ -59,6 +59,13 @@ inline constexpr int kMaxJsonNesting = 1024;
 inline constexpr char kBackupStampPattern[] = "^\\d{8}-\\d{6}-\\d{3}(?:-(\\d{1,9}))?$";
 // The ending of a data file's name in the data root.
 inline constexpr char kDataFileSuffix[] = ".json";
+// Where start-up moves a copy a killed save left that holds more than its
+// data file: a folder of the data root that no start reads. The copy's name
+// there is its data file's, a dot and the time it was moved.
+inline constexpr char kSetAsideFolderName[] = "/set-aside";
+inline constexpr char kSetAsideStampFormat[] = "yyyyMMdd-HHmmss";
+// How many clients a notice of a set-aside copy names at most.
+inline constexpr int kNamedClientsInNotice = 5;
 
 // Configuration file.
 inline constexpr char kConfigFileName[] = "/config.json";
@@ -66,6 +73,10 @@ inline constexpr char kInstalledConfigPath[] = "/assets/json/config.json";
 // The largest settings file that is read: a few keys and the branding come
 // to a few kilobytes; a larger file is refused before it is read.
 inline constexpr qint64 kMaxSettingsFileBytes = 4 * 1024 * 1024; // bytes, inclusive
+// How long a change of the settings waits for another process's change to
+// end, and how often it looks.
+inline constexpr qint64 kSettingsLockWaitMs = 10000;    // ms
+inline constexpr unsigned long kSettingsLockPollMs = 5; // ms
 
 // Secrets.
 inline constexpr char kSecretEnvironmentPattern[] = "HALCYRENTIX_%1";

@@ -6,6 +6,7 @@
 // is not a regular file stops both at once. What killed writes left beside
 // the key, a data file or the configuration is gone after the next start.
 
+#include "FatMount.h"
 #include "TestSupport.h"
 #include "Watchdog.h"
 #include "WorkstationProcess.h"
@@ -100,6 +101,8 @@ private Q_SLOTS:
     void copiesAPersonKeepsSurviveAStart();
     void storageItCannotUseIsToldByNameAndCause_data();
     void storageItCannotUseIsToldByNameAndCause();
+    void aDataRootThatCannotKeepAFilePrivateIsRefused_data();
+    void aDataRootThatCannotKeepAFilePrivateIsRefused();
 };
 
 void TestStartupFailures::initTestCase()
@@ -781,6 +784,66 @@ void TestStartupFailures::storageItCannotUseIsToldByNameAndCause()
     QCOMPARE(stateOf(root), rootBefore);
     if (setting != QLatin1String("operator key"))
         QVERIFY(!QFileInfo::exists(keyPath));
+}
+
+// A data root on a FAT disk (mounted through FUSE: no file modes, no links,
+// no unnamed files) cannot keep a client's file private to one user, and
+// every save there would fail. The self-check and the start both try a
+// save as a save would and refuse it with that cause, whether the data
+// root is there already or would be made there; nothing on the disk
+// changes and no key is made.
+void TestStartupFailures::aDataRootThatCannotKeepAFilePrivateIsRefused_data()
+{
+    QTest::addColumn<QString>("where"); // the data root under the FAT mount
+    QTest::newRow("data root on FAT") << "data-root";
+    QTest::newRow("new data root on FAT") << "clinic/data-root";
+}
+
+void TestStartupFailures::aDataRootThatCannotKeepAFilePrivateIsRefused()
+{
+    QFETCH(QString, where);
+    vornexa::test::FatMount fat;
+    if (!fat.mounted())
+        QSKIP(qPrintable(QStringLiteral("No FAT file system can be mounted here: ") + fat.whyNot()));
+    QTemporaryDir home;
+    const QString root = fat.path() + QLatin1Char('/') + where;
+    if (where == QLatin1String("data-root"))
+        QVERIFY(QDir().mkpath(root));
+    const QString keyPath = home.filePath(".local/share/Halcyrentix/Halcyrentix/keys/data-protection.key");
+    const QString detail =
+        QStringLiteral("VORNEXA cannot use its data folder.\n\nThe data folder %1 cannot keep client "
+                       "data: this file system cannot keep files private to one user (Function "
+                       "not implemented). Choose a data folder on a disk with file permissions "
+                       "(HALCYRENTIX_DATA_ROOT), then start VORNEXA again.")
+            .arg(root);
+    const QMap<QString, QByteArray> before = vornexa::test::entriesUnder(fat.path());
+
+    const auto report = vornexa::test::runProcess(QStringLiteral(VORNEXA_BIN_DIR "/vornexa"), {"--self-check"},
+                                                  {"HOME=" + home.path(), "XDG_CONFIG_HOME=" + home.filePath(".config"),
+                                                   "XDG_DATA_HOME=" + home.filePath(".local/share"),
+                                                   "XDG_CACHE_HOME=" + home.filePath(".cache"),
+                                                   "HALCYRENTIX_DATA_ROOT=" + root, "QT_QPA_PLATFORM"},
+                                                  60000);
+    QVERIFY2(report.finished, "the self-check did not end");
+    QCOMPARE(report.exitCode, 1);
+    const QJsonObject item = checkItem(report.standardOutput, "data_folder");
+    QCOMPARE(item.value("passed").toBool(true), false);
+    QCOMPARE(item.value("detail").toString(), detail);
+
+    {
+        const QString said = home.filePath("terminal.txt");
+        WorkstationProcess workstation(home, {"HALCYRENTIX_DATA_ROOT=" + root},
+                                       QStringList{"sh", "-c", "exec \"$0\" \"$@\" 2>\"" + said + "\""});
+        QVERIFY(workstation.waitForStarted());
+        const QString box = workstation.waitForWindow("^Storage Error");
+        QVERIFY2(!box.isEmpty(), "no box titled Storage Error");
+        QVERIFY(workstation.acceptBoxAndWait(box));
+        QCOMPARE(workstation.process.exitCode(), 4);
+        const QString terminal = QString::fromLocal8Bit(vornexa::test::readBytes(said));
+        QVERIFY2(terminal.contains("Storage Error: " + detail + "\n"), qPrintable(terminal));
+    }
+    QCOMPARE(vornexa::test::entriesUnder(fat.path()), before);
+    QVERIFY(!QFileInfo::exists(keyPath));
 }
 
 VORNEXA_TEST_MAIN_CORE(TestStartupFailures)

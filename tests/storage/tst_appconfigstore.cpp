@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -253,6 +254,42 @@ private Q_SLOTS:
         expected.insert(QStringLiteral("default_printer"), QStringLiteral("New"));
         QCOMPARE(readObject(appConfigFilePath()), expected);
         QCOMPARE(modeOf(appConfigFilePath()), 0600);
+    }
+
+    // Two workstations of one user change the settings at once, 200 times
+    // each: every change either of them was told succeeded is in the file
+    // afterwards, none undone by the other's write.
+    void twoProcessesChangingTheSettingsKeepEveryAcknowledgedValue()
+    {
+        const QJsonObject original{{QStringLiteral("default_printer"), QStringLiteral("Front desk")}};
+        QVERIFY(writeObject(appConfigFilePath(), original));
+        const QString writer = QStringLiteral(VORNEXA_TEST_BIN_DIR "/settings_writer");
+        constexpr int kChanges = 200;
+        QProcess first;
+        QProcess second;
+        for (QProcess *child : {&first, &second})
+            child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.start(writer, {QStringLiteral("first"), QString::number(kChanges)});
+        second.start(writer, {QStringLiteral("second"), QString::number(kChanges)});
+        QStringList acknowledged;
+        for (QProcess *child : {&first, &second}) {
+            QVERIFY(child->waitForFinished(300000));
+            QCOMPARE(child->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child->exitCode(), 0);
+            for (const QByteArray &line : child->readAllStandardOutput().split('\n')) {
+                if (line.startsWith("acknowledged "))
+                    acknowledged << QString::fromUtf8(line.mid(int(qstrlen("acknowledged "))));
+            }
+        }
+        QCOMPARE(acknowledged.size(), 2 * kChanges);
+        const QJsonObject stored = readObject(appConfigFilePath());
+        QStringList lost;
+        for (const QString &key : acknowledged) {
+            if (!stored.contains(key))
+                lost << key;
+        }
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("lost: ") + lost.join(QStringLiteral(", "))));
+        QCOMPARE(stored.value(QStringLiteral("default_printer")).toString(), QStringLiteral("Front desk"));
     }
 
     void updateRefusesUnreadableFile_data()

@@ -4,16 +4,19 @@
 #include "LogRecorder.h"
 #include "TestSupport.h"
 
+#include "platform/StoredTimeText.h"
 #include "storage/ClientList.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/ProtectedEnvelope.h"
 #include "storage/UnfinishedWrites.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -38,6 +41,10 @@ private Q_SLOTS:
     void aListThatIsNotReadableAsAnArrayIsKeptAndTheCallerToldWhy();
     void theOnlyCopyOfAMissingListSurvivesASaveAndARestart_data();
     void theOnlyCopyOfAMissingListSurvivesASaveAndARestart();
+    void storedTimesAreInPlainDigitsUnderArabicDigits_data();
+    void storedTimesAreInPlainDigitsUnderArabicDigits();
+    void childUnderArabicDigits_data();
+    void childUnderArabicDigits();
 
 private:
     QTemporaryDir root;
@@ -306,11 +313,12 @@ void TestClientList::aListThatIsNotReadableAsAnArrayIsKeptAndTheCallerToldWhy()
 }
 
 // A save killed after its new list was whole but before it took the
-// file's name leaves that list under the name only the program makes. When
-// clients.json is then gone (or made anew with less), the copy may hold
-// the only record of a client: the start keeps it and says so, no save
-// makes clients.json anew from nothing, and once the copy is put back every
-// client is there.
+// file's name leaves that list under the name only the program makes. The
+// first start after it resolves the copy once: beside a missing
+// clients.json it is put back as clients.json; beside one made anew with
+// less it is set aside where starts do not read it, and the operator is
+// told which clients' records it holds. Nothing of it is lost, saves go on,
+// and the next start has nothing left to tell.
 void TestClientList::theOnlyCopyOfAMissingListSurvivesASaveAndARestart_data()
 {
     QTest::addColumn<QString>("dataFile"); // "missing", or "one client" (made anew by hand)
@@ -331,37 +339,162 @@ void TestClientList::theOnlyCopyOfAMissingListSurvivesASaveAndARestart()
         QVERIFY(vornexa::test::writeBytes(path, "[{\"name\":\"MARIA SANTOS\",\"report_code\":\"R-1\"}]"));
     const QByteArray copyBytes = vornexa::test::readBytes(copy);
 
-    // The start: the copy stays, and the operator is told, naming it.
-    QVERIFY(!clearUnfinishedWrites().contains(copy));
-    const QStringList told = unfinishedCopiesToTell();
+    // The start: nothing of the copy is removed, and the operator is told
+    // once, naming the files and what the copy holds.
+    QStringList told;
+    QVERIFY(!clearUnfinishedWrites(&told).contains(copy));
     QCOMPARE(told.size(), 1);
-    QVERIFY2(told.first().contains("clients.json") && told.first().contains(QFileInfo(copy).fileName()),
-             qPrintable(told.first()));
-
-    // A report for a new client: it never makes clients.json anew from
-    // nothing, so the next start still finds the copy.
-    QString error;
-    const bool saved =
-        saveClientReportRecord(QJsonObject{{"name", "ANA REYES"}}, "R-3", "/reports/R-3.pdf", "vorn_wellness", &error);
-    if (dataFile == QLatin1String("missing")) {
-        QVERIFY(!saved);
-        QVERIFY2(error.contains(path) && error.contains(QFileInfo(copy).fileName()), qPrintable(error));
-        QVERIFY(!QFileInfo::exists(path));
-    } else {
-        QVERIFY2(saved, qPrintable(error));
-    }
-    QVERIFY(!clearUnfinishedWrites().contains(copy));
-    QCOMPARE(vornexa::test::readBytes(copy), copyBytes);
-
-    // Put back by the operator: every client is there.
-    QFile::remove(path);
-    QVERIFY(QFile::rename(copy, path));
+    QVERIFY(!QFileInfo::exists(copy));
     QSet<QString> names;
     for (const QJsonValue &client : loadClients())
         names.insert(client.toObject().value("name").toString());
+    if (dataFile == QLatin1String("missing")) {
+        QVERIFY2(told.first().contains("clients.json") && told.first().contains(QFileInfo(copy).fileName())
+                     && told.first().contains("put back"),
+                 qPrintable(told.first()));
+        QCOMPARE(vornexa::test::readBytes(path), copyBytes);
+        QVERIFY(names.contains("JOSE CRUZ"));
+    } else {
+        const QStringList setAside = QDir(root.path() + "/set-aside").entryList(QDir::Files);
+        QCOMPARE(setAside.size(), 1);
+        const QString kept = root.path() + "/set-aside/" + setAside.first();
+        QCOMPARE(vornexa::test::readBytes(kept), copyBytes);
+        QVERIFY2(told.first().contains(kept) && told.first().contains("JOSE CRUZ")
+                     && !told.first().contains("MARIA SANTOS") && told.first().contains("a record"),
+                 qPrintable(told.first()));
+        QVERIFY(!names.contains("JOSE CRUZ"));
+    }
     QVERIFY(names.contains("MARIA SANTOS"));
-    QVERIFY(names.contains("JOSE CRUZ"));
-    QVERIFY(unfinishedCopiesToTell().isEmpty());
+
+    // Saves go on, and the next start has nothing left to tell.
+    QString error;
+    QVERIFY2(
+        saveClientReportRecord(QJsonObject{{"name", "ANA REYES"}}, "R-3", "/reports/R-3.pdf", "vorn_wellness", &error),
+        qPrintable(error));
+    clearUnfinishedWrites(&told);
+    QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
+}
+
+namespace {
+
+// A text in Arabic-Indic digits, as a version that wrote the system
+// locale's digits stored it under ar_EG.
+QString inArabicDigits(const QString &text)
+{
+    QString arabic = text;
+    for (QChar &character : arabic) {
+        if (character >= QLatin1Char('0') && character <= QLatin1Char('9'))
+            character = QChar(0x0660 + (character.unicode() - u'0'));
+    }
+    return arabic;
+}
+
+void addArabicDigitRows()
+{
+    QTest::addColumn<QString>("row");
+    QTest::newRow("backup names") << "backup names";
+    QTest::newRow("history order") << "history order";
+}
+
+} // namespace
+
+// Under a locale with digits of its own (ar_EG writes Arabic-Indic ones)
+// every stored name and time is still written in plain digits: backups are
+// named, ranked and pruned to ten, and the report history stays newest
+// first, also over entries an older version stored in the locale's digits.
+// Each row runs in a child whose locale is ar_EG.
+void TestClientList::storedTimesAreInPlainDigitsUnderArabicDigits_data()
+{
+    addArabicDigitRows();
+}
+
+void TestClientList::storedTimesAreInPlainDigitsUnderArabicDigits()
+{
+    if (!qgetenv("VORNEXA_CHILD_ARABIC_DIGITS").isEmpty())
+        QSKIP("not inside a child");
+    QFETCH(QString, row);
+    const auto result = vornexa::test::runProcess(
+        QCoreApplication::applicationFilePath(), {QStringLiteral("childUnderArabicDigits:") + row},
+        {QStringLiteral("VORNEXA_CHILD_ARABIC_DIGITS=1"), QStringLiteral("LC_ALL=ar_EG.UTF-8"),
+         QStringLiteral("LANG=ar_EG.UTF-8")},
+        120000);
+    QVERIFY2(result.finished && result.exitCode == 0, result.standardOutput.constData());
+    QVERIFY2(result.standardOutput.contains("PASS   : TestClientList::childUnderArabicDigits(" + row.toUtf8() + ")"),
+             result.standardOutput.constData());
+}
+
+void TestClientList::childUnderArabicDigits_data()
+{
+    addArabicDigitRows();
+}
+
+void TestClientList::childUnderArabicDigits()
+{
+    if (qgetenv("VORNEXA_CHILD_ARABIC_DIGITS").isEmpty())
+        QSKIP("runs only as a child of storedTimesAreInPlainDigitsUnderArabicDigits");
+    QFETCH(QString, row);
+    // The locale does write its own digits here: the toolkit's formatting
+    // of a time gives Arabic-Indic ones.
+    QCOMPARE(QLocale::system().zeroDigit(), QChar(0x0660));
+    QVERIFY(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy")).at(0) != QLatin1Char('2'));
+
+    if (row == QLatin1String("backup names")) {
+        // Three backups an older version named in the locale's digits, a
+        // few seconds ago, then twelve saves: eleven backups more, and the
+        // oldest, the three among them, go.
+        const QString backups = root.path() + QStringLiteral("/backups");
+        QVERIFY(QDir().mkpath(backups));
+        QStringList older;
+        for (int seconds = 3; seconds >= 1; --seconds) {
+            const QString stamp = storedTimeText(QDateTime::currentDateTimeUtc().addSecs(-seconds),
+                                                 QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+            const QString path =
+                backups + QStringLiteral("/clients.") + inArabicDigits(stamp) + QStringLiteral(".json");
+            QVERIFY(vornexa::test::writeBytes(path, "[]"));
+            older << path;
+        }
+        for (int i = 0; i < 12; ++i) {
+            QString error;
+            QVERIFY2(saveClients(QJsonArray{QJsonObject{{"name", QStringLiteral("CLIENT %1").arg(i)}}}, &error),
+                     qPrintable(error));
+        }
+        const QStringList names = QDir(backups).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(names.size(), 10);
+        const QRegularExpression plain(QStringLiteral("^clients\\.[0-9]{8}-[0-9]{6}-[0-9]{3}(-[0-9]+)?\\.json$"));
+        for (const QString &name : names)
+            QVERIFY2(plain.match(name).hasMatch(), qPrintable(name));
+        for (const QString &path : older)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        return;
+    }
+
+    // The stored history: entries an older version wrote in the locale's
+    // digits beside one in plain digits.
+    const QJsonArray stored{
+        QJsonObject{{"name", "OLD A"}, {"code", "A"}, {"timestamp", inArabicDigits("2026-01-05T10:00:00")}},
+        QJsonObject{{"name", "OLD B"}, {"code", "B"}, {"timestamp", "2026-01-04T09:00:00"}},
+        QJsonObject{{"name", "OLD C"}, {"code", "C"}, {"timestamp", inArabicDigits("2025-12-31T23:00:00")}},
+    };
+    QVERIFY(saveProtectedJson("report_logs.json", QJsonDocument(stored)));
+    QString error;
+    QVERIFY2(appendReportLog("NEW", "N", "/reports/N.pdf", &error), qPrintable(error));
+    QJsonArray saved;
+    QVERIFY2(
+        storeClientReportRecord(QJsonObject{{"name", "NEW"}}, "N", "/reports/N.pdf", "vorn_wellness", &saved, &error),
+        qPrintable(error));
+    const QJsonArray history = loadProtectedJson("report_logs.json").array();
+    QStringList order;
+    for (const QJsonValue &entry : history)
+        order << entry.toObject().value("name").toString();
+    QCOMPARE(order, (QStringList{"NEW", "OLD A", "OLD B", "OLD C"}));
+    const QRegularExpression plainTime(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$"));
+    QVERIFY2(plainTime.match(history.first().toObject().value("timestamp").toString()).hasMatch(),
+             qPrintable(history.first().toObject().value("timestamp").toString()));
+    const QString reportDate = loadClients().first().toObject().value("report_date").toString();
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$"))
+                 .match(reportDate)
+                 .hasMatch(),
+             qPrintable(reportDate));
 }
 
 VORNEXA_TEST_MAIN_CORE(TestClientList)

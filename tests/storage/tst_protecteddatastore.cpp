@@ -1611,15 +1611,25 @@ private Q_SLOTS:
             setModified(path, now.addSecs(-qint64(ageHours.at(i)) * 3600));
             paths << path;
         }
-        // Hidden files and folders are never touched.
-        QVERIFY(writeBytes(folder + QStringLiteral("/.keep"), QByteArray(200 * 1024, 'h')));
-        setModified(folder + QStringLiteral("/.keep"), now.addDays(-30));
+        // Hidden files, folders and names the program never writes (a
+        // person's notes, a voice pack put there by hand) are never touched,
+        // however old or large.
+        QStringList own;
+        for (const QString &path : paths)
+            own << QFileInfo(path).fileName();
+        const QStringList persons{QStringLiteral(".keep"), QStringLiteral("notes.txt"),
+                                  QStringLiteral("voice-pack.mp3")};
+        for (const QString &name : persons) {
+            QVERIFY(writeBytes(folder + QLatin1Char('/') + name, QByteArray(200 * 1024, 'h')));
+            setModified(folder + QLatin1Char('/') + name, now.addDays(-30));
+        }
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/nested")));
 
-        pruneCacheFiles(subfolder, days, maxBytes);
+        pruneCacheFiles(subfolder, days, maxBytes, own);
         for (int i = 0; i < paths.size(); ++i)
             QVERIFY2(QFileInfo::exists(paths.at(i)) == kept.at(i), qPrintable(paths.at(i)));
-        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/.keep")));
+        for (const QString &name : persons)
+            QCOMPARE(readBytes(folder + QLatin1Char('/') + name), QByteArray(200 * 1024, 'h'));
         QVERIFY(QFileInfo(folder + QStringLiteral("/nested")).isDir());
     }
 
@@ -1641,7 +1651,7 @@ private Q_SLOTS:
             QVERIFY(writeBytes(path, "x"));
             setModified(path, QDateTime::currentDateTimeUtc().addDays(-100));
         }
-        pruneCacheFiles(subfolder, 1, 0);
+        pruneCacheFiles(subfolder, 1, 0, {QStringLiteral("old.bin")});
         QVERIFY(QFileInfo::exists(old));
         QVERIFY(QFileInfo::exists(parentOld));
     }
@@ -1697,7 +1707,9 @@ private Q_SLOTS:
                 }
                 survivors << other;
             }
-            pruneCacheFiles(QStringLiteral("vision"), 1, 5 * 1024 * 1024);
+            pruneCacheFiles(
+                QStringLiteral("vision"), 1, 5 * 1024 * 1024,
+                {QStringLiteral("review-field.jpg"), QStringLiteral("old.jpg"), QStringLiteral("clients-2026.jpg")});
             if (setting == QLatin1String("linked cache folder"))
                 QCOMPARE(log.linesMatching(QStringLiteral("^\\[Files\\] Left the cache folder .*vision as it is: it "
                                                           "is a link to "))
@@ -1741,6 +1753,113 @@ private Q_SLOTS:
         }
         QFile::remove(vision);
         QDir(vision).removeRecursively();
+    }
+
+    // Three copies a killed save left in the data root are dealt with at
+    // the first start after it, each read whole once: copies that hold
+    // records clients.json lacks are set aside where starts do not read
+    // them, byte for byte, the operator told which clients they hold; of
+    // the copies of a missing clients.json the newest is put back; copies
+    // whose data file does not open stay and are not read. The second
+    // start reads none of them whole (the store's debug line of each read
+    // is counted) and has nothing to tell.
+    void aCrashsCopiesAreResolvedOnceAndNeverReadAgain_data()
+    {
+        QTest::addColumn<QString>("dataFile"); // "one client", "missing" or "damaged"
+        QTest::newRow("three copies holding records clients.json lacks") << "one client";
+        QTest::newRow("three copies of a missing clients.json") << "missing";
+        QTest::newRow("three copies beside a clients.json that does not open") << "damaged";
+    }
+    void aCrashsCopiesAreResolvedOnceAndNeverReadAgain()
+    {
+        QFETCH(QString, dataFile);
+        const QJsonObject ana{{QStringLiteral("name"), QStringLiteral("ANA CRUZ")}};
+        const auto client = [](const QString &name) { return QJsonObject{{QStringLiteral("name"), name}}; };
+        const QString data = m_root + QStringLiteral("/clients.json");
+        QVERIFY(saveProtectedJson(QStringLiteral("clients.json"), QJsonDocument(QJsonArray{ana})));
+        if (dataFile == QLatin1String("missing"))
+            QVERIFY(QFile::remove(data));
+        else if (dataFile == QLatin1String("damaged"))
+            QVERIFY(writeBytes(data, "[{\"name\": \"ANA"));
+        const QByteArray dataBefore = readBytes(data);
+        // Oldest first: one with nothing more, then two with a client each.
+        const QList<QJsonArray> held{QJsonArray{ana}, QJsonArray{ana, client(QStringLiteral("JOSE REYES"))},
+                                     QJsonArray{ana, client(QStringLiteral("MARIA SANTOS"))}};
+        QStringList copies;
+        QList<QByteArray> bytes;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (int i = 0; i < held.size(); ++i) {
+            const QString copy = m_root + QStringLiteral("/.clients.json.vornexa-unfinished-Cpy%1aZ").arg(i);
+            bytes << protectJsonDocument(QJsonDocument(held.at(i)));
+            QVERIFY(writeBytes(copy, bytes.last()));
+            QCOMPARE(::chmod(QFile::encodeName(copy).constData(), 0600), 0); // as a save made it
+            setModified(copy, now.addSecs(-60 + i * 10));
+            copies << copy;
+        }
+        const QString setAsideFolder = m_root + QStringLiteral("/set-aside");
+        const auto readsOf = [](const BackupReads &reads, const QString &copy) {
+            return reads.log
+                .linesMatching(QStringLiteral("^\\[Protected data\\] Read the unfinished copy %1 whole$")
+                                   .arg(QRegularExpression::escape(QFileInfo(copy).fileName())))
+                .size();
+        };
+
+        QStringList told;
+        {
+            BackupReads reads;
+            clearUnfinishedWrites(&told);
+            for (const QString &copy : copies)
+                QCOMPARE(readsOf(reads, copy), dataFile == QLatin1String("damaged") ? 0 : 1);
+        }
+        const QStringList setAside = QDir(setAsideFolder).entryList(QDir::Files);
+        if (dataFile == QLatin1String("one client")) {
+            // The one with nothing more goes; the two others are set aside.
+            QVERIFY(!QFileInfo::exists(copies.at(0)));
+            QCOMPARE(setAside.size(), 2);
+            QCOMPARE(told.size(), 2);
+            QCOMPARE(readBytes(data), dataBefore);
+        } else if (dataFile == QLatin1String("missing")) {
+            // The newest goes back as clients.json; the one with nothing
+            // more than it goes, the one with another client is set aside.
+            QCOMPARE(readBytes(data), bytes.at(2));
+            QVERIFY(!QFileInfo::exists(copies.at(0)));
+            QCOMPARE(setAside.size(), 1);
+            QCOMPARE(told.size(), 2);
+            QVERIFY2(told.first().contains(QStringLiteral("put back")), qPrintable(told.first()));
+        } else {
+            for (int i = 0; i < copies.size(); ++i)
+                QCOMPARE(readBytes(copies.at(i)), bytes.at(i));
+            QVERIFY(setAside.isEmpty());
+            QVERIFY(told.isEmpty());
+        }
+        QSet<QByteArray> keptBytes;
+        for (const QString &name : setAside) {
+            QCOMPARE(modeOf(setAsideFolder + QLatin1Char('/') + name), 0600);
+            keptBytes.insert(readBytes(setAsideFolder + QLatin1Char('/') + name));
+        }
+        for (const QString &notice : told) {
+            if (notice.contains(QStringLiteral("put back")))
+                continue;
+            // Named: the file it was moved to, and the client whose record
+            // clients.json lacks; never the client both hold.
+            const QString name = notice.contains(QStringLiteral("JOSE REYES")) ? QStringLiteral("JOSE REYES")
+                                                                               : QStringLiteral("MARIA SANTOS");
+            QVERIFY2(notice.contains(setAsideFolder + QLatin1Char('/')) && notice.contains(name)
+                         && !notice.contains(QStringLiteral("ANA CRUZ")),
+                     qPrintable(notice));
+            QVERIFY(keptBytes.contains(bytes.at(name == QLatin1String("JOSE REYES") ? 1 : 2)));
+        }
+
+        // The second start.
+        const QByteArray dataAfter = readBytes(data);
+        {
+            BackupReads reads;
+            clearUnfinishedWrites(&told);
+            QCOMPARE(reads.log.linesMatching(QStringLiteral("Read the unfinished copy")).size(), 0);
+        }
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+        QCOMPARE(readBytes(data), dataAfter);
+        QCOMPARE(QDir(setAsideFolder).entryList(QDir::Files), setAside);
     }
 
     // What a write killed before it finished leaves beside a file, under the
@@ -1943,12 +2062,19 @@ private Q_SLOTS:
         cleared = clearUnfinishedWrites();
         ::close(folderFd);
 
-        const bool left = QFileInfo(path).isSymLink() || QFileInfo::exists(path);
+        // A copy that holds more than its data file is kept set aside.
+        QString at = path;
+        const QDir setAside(m_root + QStringLiteral("/set-aside"));
+        for (const QString &kept : setAside.entryList(QDir::Files)) {
+            if (readBytes(setAside.filePath(kept)) == leftover)
+                at = setAside.filePath(kept);
+        }
+        const bool left = QFileInfo(at).isSymLink() || QFileInfo::exists(at);
         QCOMPARE(!left, removed);
         QCOMPARE(cleared.contains(path), removed);
         QCOMPARE(log.linesMatching("Removed .*" + QRegularExpression::escape(name)).size(), removed ? 1 : 0);
         if (left && how != QLatin1String("link"))
-            QCOMPARE(readBytes(path), leftover); // byte for byte
+            QCOMPARE(readBytes(at), leftover); // byte for byte
         // A name a person may have given is left with a line in the log.
         if (!name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1String("vornexa-unfinished")))
             QCOMPARE(log.linesMatching("Left .*" + QRegularExpression::escape(name) + " as it is").size(), 1);

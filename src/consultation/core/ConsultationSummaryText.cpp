@@ -11,6 +11,7 @@
 #include "knowledge/KnowledgeConstants.h"
 #include "knowledge/SummaryHeading.h"
 #include "platform/ShownClientText.h"
+#include "platform/StoredTimeText.h"
 #include "platform/TextCharacters.h"
 #include "sections/PreventionReviewText.h"
 #include "storage/Branding.h"
@@ -86,19 +87,11 @@ QString oneDecimal(const QJsonValue &value)
     return QString::number(value.toDouble(), 'f', 1);
 }
 
-QDateTime parseIsoDateTime(const QString &text)
-{
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        parsed = QDateTime::fromString(text, Qt::ISODate);
-    return parsed;
-}
-
 QString localDate(const QJsonValue &value, const char *format)
 {
     if (!value.isString())
         return QString();
-    const QDateTime parsed = parseIsoDateTime(value.toString());
+    const QDateTime parsed = storedTimeFromText(value.toString());
     if (!parsed.isValid())
         return QString();
     return QLocale::c().toString(parsed.toLocalTime(), QString::fromUtf8(format));

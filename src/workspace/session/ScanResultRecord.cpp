@@ -1,5 +1,6 @@
 #include "workspace/session/ScanResultRecord.h"
 
+#include "platform/StoredTimeText.h"
 #include "workspace/session/ScanConstants.h"
 #include "workspace/session/ScanHistoryFile.h"
 
@@ -12,7 +13,7 @@ QString ScanResultRecord::isoUtc(const QDateTime &time)
 {
     if (!time.isValid())
         return QString();
-    return time.toUTC().toString(QString::fromUtf8(kIsoUtcFormat));
+    return storedTimeText(time.toUTC(), QString::fromUtf8(kIsoUtcFormat));
 }
 
 QJsonObject ScanResultRecord::toJson() const
