@@ -71,7 +71,9 @@ struct LaidOutPages
 
 // Lays out all four first: a page that cannot fit must stop the job before
 // the first sheet is painted. page: the printable area in device pixels.
-bool layOutPages(const ConsultationReportResult &result, QPaintDevice *device, const QRectF &page, LaidOutPages *out)
+// only (1..4): that sheet alone is laid out, the others left empty.
+bool layOutPages(const ConsultationReportResult &result, QPaintDevice *device, const QRectF &page, LaidOutPages *out,
+                 int only = 0)
 {
     out->width = page.width();
     if (out->width < K::kMinimumPageExtent)
@@ -84,6 +86,11 @@ bool layOutPages(const ConsultationReportResult &result, QPaintDevice *device, c
     QTextOption wrapping;
     wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     for (const QString &html : result.pages) {
+        if (only > 0 && int(out->documents.size()) + 1 != only) {
+            out->documents.push_back(nullptr);
+            out->scales.push_back(1.0);
+            continue;
+        }
         auto document = std::make_unique<QTextDocument>();
         document->setDocumentMargin(0);
         document->setDefaultFont(QFont(out->family, K::kBodyFontPoints));
@@ -181,7 +188,11 @@ bool paintTextDocumentPages(const ConsultationReportResult &result, QPdfWriter *
     return paintPages(result, writer, SheetSelection{fromPage, toPage});
 }
 
-QVector<QImage> textDocumentPageImages(const ConsultationReportResult &result, int dotsPerInch, qreal pictureScale)
+namespace {
+
+// The sheets first..last as pictures (see textDocumentPageImages); only
+// (1..4) lays out that sheet alone.
+QVector<QImage> sheetPictures(const ConsultationReportResult &result, int dotsPerInch, qreal pictureScale, int only)
 {
     if (result.pages.size() != K::kReportPageCount || dotsPerInch <= 0 || pictureScale <= 0)
         return {};
@@ -191,7 +202,7 @@ QVector<QImage> textDocumentPageImages(const ConsultationReportResult &result, i
     sheet.setDotsPerMeterX(dotsPerMetre);
     sheet.setDotsPerMeterY(dotsPerMetre);
     LaidOutPages pages;
-    if (!layOutPages(result, &sheet, layout.paintRectPixels(dotsPerInch), &pages))
+    if (!layOutPages(result, &sheet, layout.paintRectPixels(dotsPerInch), &pages, only))
         return {};
     const QString language = normalizeReportLanguage(result.reportLanguage);
     const QPointF corner = layout.paintRectPixels(dotsPerInch).topLeft();
@@ -200,6 +211,8 @@ QVector<QImage> textDocumentPageImages(const ConsultationReportResult &result, i
     // them with more pixels.
     const QSize pictureSize = (QSizeF(sheet.size()) * pictureScale).toSize();
     for (int number = 1; number <= K::kReportPageCount; ++number) {
+        if (only > 0 && number != only)
+            continue;
         QImage image(pictureSize, QImage::Format_ARGB32_Premultiplied);
         // The sheet's resolution, so every font comes out at the size it was
         // laid out in, before the painter's scale.
@@ -216,6 +229,23 @@ QVector<QImage> textDocumentPageImages(const ConsultationReportResult &result, i
         images.append(image);
     }
     return images;
+}
+
+} // namespace
+
+QVector<QImage> textDocumentPageImages(const ConsultationReportResult &result, int dotsPerInch, qreal pictureScale)
+{
+    return sheetPictures(result, dotsPerInch, pictureScale, 0);
+}
+
+QImage textDocumentPageImage(const ConsultationReportResult &result, int number, int dotsPerInch, int pixelWidth)
+{
+    if (number < 1 || number > K::kReportPageCount || dotsPerInch <= 0 || pixelWidth <= 0)
+        return {};
+    const int sheetWidth = reportPageLayout().fullRectPixels(dotsPerInch).width();
+    const QVector<QImage> pictures =
+        sheetPictures(result, dotsPerInch, qreal(pixelWidth) / qMax(1, sheetWidth), number);
+    return pictures.isEmpty() ? QImage() : pictures.first();
 }
 
 QString pageFooterText(int page, int total, const QString &language)

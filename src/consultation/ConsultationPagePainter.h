@@ -31,6 +31,12 @@ bool paintTextDocumentPages(const ConsultationReportResult &result, QPdfWriter *
 QVector<QImage> textDocumentPageImages(const ConsultationReportResult &result, int dotsPerInch,
                                        qreal pictureScale = 1.0);
 
+// One sheet (number 1..4) as textDocumentPageImages lays it out at the
+// given resolution, drawn pixelWidth pixels wide (the same lines, as sharp
+// as that width allows); only that sheet is laid out. Empty when the result
+// does not hold four pages or the sheet cannot fit. Any thread.
+QImage textDocumentPageImage(const ConsultationReportResult &result, int number, int dotsPerInch, int pixelWidth);
+
 // "Page 2 of 4", "Pahina 2 sa 4" (tl), "Panid 2 sa 4" (cb).
 QString pageFooterText(int page, int total, const QString &language);
 

@@ -135,6 +135,12 @@ A4PrintDialog::A4PrintDialog(const PrinterDirectory &printers, const QString &ti
     m_print->setDefault(true);
     layout->addWidget(buttons);
 
+    // A page the box cannot take ("0", typed and not yet done) becomes the
+    // nearest it can as soon as the box is left or Enter is pressed in it,
+    // so the box shows the page that prints.
+    for (QSpinBox *box : {m_fromPage, m_toPage})
+        box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+
     const auto rangeChosen = [this] { m_range->setChecked(true); };
     connect(m_fromPage, QOverload<int>::of(&QSpinBox::valueChanged), this, rangeChosen);
     connect(m_toPage, QOverload<int>::of(&QSpinBox::valueChanged), this, rangeChosen);
@@ -144,7 +150,7 @@ A4PrintDialog::A4PrintDialog(const PrinterDirectory &printers, const QString &ti
     });
     connect(m_refresh, &QPushButton::clicked, this, &A4PrintDialog::refresh);
     connect(m_stopWaiting, &QPushButton::clicked, this, &A4PrintDialog::stopWaiting);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &A4PrintDialog::printIfTheRangeHolds);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     // An answer slower than a moment is shown as a wait, with the means to
@@ -157,6 +163,10 @@ A4PrintDialog::A4PrintDialog(const PrinterDirectory &printers, const QString &ti
     });
     showSidesOfPrinter();
     refresh();
+    // The same first control however the dialog was opened: the printer
+    // selector is off while the list is read, so the focus would otherwise
+    // land there or on Copies by how fast the print system answered.
+    m_copies->setFocus(Qt::OtherFocusReason);
 }
 
 PrintChoice A4PrintDialog::choice() const
@@ -173,6 +183,24 @@ PrintChoice A4PrintDialog::choice() const
     }
     choice.sides = PrintChoice::Sides(m_sides->currentData().toInt());
     return choice;
+}
+
+void A4PrintDialog::printIfTheRangeHolds()
+{
+    if (m_range->isChecked()) {
+        for (QSpinBox *box : {m_fromPage, m_toPage}) {
+            if (box->hasAcceptableInput())
+                continue;
+            // Never a range other than the one the boxes show.
+            setStatus(tr("The page range is not a page of this document. Name pages from %1 to %2.")
+                          .arg(box->minimum() > 0 ? box->minimum() : 1)
+                          .arg(m_fromPage->maximum()));
+            box->setFocus(Qt::OtherFocusReason);
+            box->selectAll();
+            return;
+        }
+    }
+    accept();
 }
 
 void A4PrintDialog::refresh()

@@ -37,6 +37,8 @@ public:
     void refresh();
 
 private:
+    // Print: accepted unless a range box holds a page it cannot take.
+    void printIfTheRangeHolds();
     void listRead(const PrinterListing &listing);
     void stopWaiting();
     void setStatus(const QString &text);

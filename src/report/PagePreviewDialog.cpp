@@ -1,5 +1,6 @@
 #include "report/PagePreviewDialog.h"
 
+#include "platform/DetachedWork.h"
 #include "platform/PlatformConstants.h"
 #include "report/ReportConstants.h"
 
@@ -7,7 +8,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -28,6 +30,54 @@ constexpr int kNarrowestPage = 120; // px: a page is never drawn narrower
 
 // The zoom steps, as a share of the view's width.
 constexpr double kZoomSteps[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0};
+
+// The pages in view are drawn again once scrolling or resizing rests this
+// long, so a drag through the document does not queue a drawing a step.
+constexpr int kDrawRestMs = 120; // ms
+
+// One page: its picture drawn into the size it is shown at. A picture of
+// another resolution (the last one, while the page is drawn again) is
+// scaled as it is painted, only where the view shows it, so a zoom step
+// never scales a whole page on the window's thread.
+class PageSheet : public QWidget
+{
+public:
+    explicit PageSheet(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    void setPicture(const QImage &picture)
+    {
+        m_picture = picture;
+        update();
+    }
+    const QImage &picture() const { return m_picture; }
+    // As wide as given, as high as the picture's proportions make it.
+    void setShownWidth(int width)
+    {
+        const double aspect =
+            m_picture.isNull() ? std::sqrt(2.0) : double(m_picture.height()) / std::max(1, m_picture.width());
+        setFixedSize(width, qRound(width * aspect));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        const QRect target = rect();
+        const bool exact = m_picture.width() == qRound(target.width() * devicePixelRatioF());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, !exact);
+        if (m_picture.isNull())
+            painter.fillRect(event->rect(), Qt::white);
+        else
+            painter.drawImage(target, m_picture);
+    }
+
+private:
+    QImage m_picture;
+};
 
 } // namespace
 
@@ -59,12 +109,13 @@ PagePreviewDialog::PagePreviewDialog(const QString &title, const QVector<QImage>
     column->setContentsMargins(kSheetMargin, kSheetMargin, kSheetMargin, kSheetMargin);
     column->setSpacing(kSheetGap);
     for (int index = 0; index < m_pages.size(); ++index) {
-        auto *sheet = new QLabel(sheets);
+        auto *sheet = new PageSheet(sheets);
         sheet->setObjectName(QStringLiteral("pagePreviewSheet%1").arg(index + 1));
-        sheet->setAlignment(Qt::AlignCenter);
         sheet->setAccessibleName(tr("Page %1 of %2").arg(index + 1).arg(m_pages.size()));
-        column->addWidget(sheet);
+        sheet->setPicture(m_pages.at(index));
+        column->addWidget(sheet, 0, Qt::AlignHCenter);
         m_sheets.append(sheet);
+        m_drawnWidth.append(0);
     }
     column->addStretch(1);
     m_scroll->setWidget(sheets);
@@ -120,10 +171,113 @@ PagePreviewDialog::PagePreviewDialog(const QString &title, const QVector<QImage>
         auto *shortcut = new QShortcut(sequence, this);
         connect(shortcut, &QShortcut::activated, this, action);
     }
+    // Home and End: the first and the last page (the view itself moves only
+    // by lines and screens).
+    for (const auto &[key, last] : {std::pair<Qt::Key, bool>{Qt::Key_Home, false}, {Qt::Key_End, true}}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, last = last] { goToPage(last); });
+    }
+    m_drawSoon = new QTimer(this);
+    m_drawSoon->setSingleShot(true);
+    m_drawSoon->setInterval(kDrawRestMs);
+    connect(m_drawSoon, &QTimer::timeout, this, &PagePreviewDialog::drawPagesInView);
+    for (QScrollBar *bar : {m_scroll->verticalScrollBar(), m_scroll->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, m_drawSoon, QOverload<>::of(&QTimer::start));
     setZoom(1.0);
     // The pages are what the preview is for: the arrow and page keys move
     // through them, and Enter prints.
     m_scroll->setFocus(Qt::OtherFocusReason);
+}
+
+PagePreviewDialog::~PagePreviewDialog()
+{
+    // A drawing under way stops at its next page; its pictures are dropped.
+    m_closed->store(true);
+}
+
+void PagePreviewDialog::setPageDrawer(PageDrawer draw)
+{
+    m_draw = std::move(draw);
+    m_drawSoon->start();
+}
+
+int PagePreviewDialog::shownPixelWidth() const
+{
+    return m_sheets.isEmpty() ? 0 : qRound(m_sheets.first()->width() * devicePixelRatioF());
+}
+
+int PagePreviewDialog::pictureWidth(int page) const
+{
+    return page >= 0 && page < m_sheets.size() ? static_cast<PageSheet *>(m_sheets.at(page))->picture().width() : 0;
+}
+
+void PagePreviewDialog::goToPage(bool last)
+{
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    if (!last || m_sheets.isEmpty()) {
+        bar->setValue(bar->minimum());
+        return;
+    }
+    // The last page's top at the view's top, as far as the document goes.
+    bar->setValue(std::min(bar->maximum(), m_sheets.last()->y() - kSheetGap));
+}
+
+bool PagePreviewDialog::pageInView(int page) const
+{
+    const QWidget *sheet = m_sheets.at(page);
+    const QRect shown(sheet->mapTo(m_scroll->viewport(), QPoint(0, 0)), sheet->size());
+    return shown.intersects(m_scroll->viewport()->rect());
+}
+
+void PagePreviewDialog::drawPagesInView()
+{
+    if (!m_draw || m_fittedWidth <= 0)
+        return;
+    const int pixels = qRound(m_fittedWidth * m_fittedRatio);
+    QVector<int> wanted;
+    for (int page = 0; page < m_sheets.size(); ++page) {
+        auto *sheet = static_cast<PageSheet *>(m_sheets.at(page));
+        if (pageInView(page)) {
+            if (m_drawnWidth.at(page) != pixels)
+                wanted.append(page);
+        } else if (m_drawnWidth.at(page) != 0) {
+            // Out of view, the page holds only the picture it was given.
+            sheet->setPicture(m_pages.at(page));
+            m_drawnWidth[page] = 0;
+        }
+    }
+    // One drawing at a time; the one that ends asks again for what is in
+    // view by then.
+    if (wanted.isEmpty() || m_drawing)
+        return;
+    m_drawing = true;
+    const PageDrawer draw = m_draw;
+    const std::shared_ptr<std::atomic_bool> closed = m_closed;
+    runDetached(this, [this, draw, closed, wanted, pixels]() -> std::function<void()> {
+        QVector<QImage> pictures;
+        for (int page : wanted) {
+            if (closed->load())
+                return {};
+            pictures.append(draw(page, pixels));
+        }
+        return [this, wanted, pixels, pictures] { pagesDrawn(wanted, pixels, pictures); };
+    });
+}
+
+void PagePreviewDialog::pagesDrawn(const QVector<int> &pages, int pixelWidth, const QVector<QImage> &pictures)
+{
+    m_drawing = false;
+    const bool current = pixelWidth == qRound(m_fittedWidth * m_fittedRatio);
+    for (int i = 0; current && i < pages.size() && i < pictures.size(); ++i) {
+        const int page = pages.at(i);
+        // A page that could not be drawn, or left the view meanwhile, keeps
+        // what it shows.
+        if (pictures.at(i).isNull() || !pageInView(page))
+            continue;
+        static_cast<PageSheet *>(m_sheets.at(page))->setPicture(pictures.at(i));
+        m_drawnWidth[page] = pixelWidth;
+    }
+    drawPagesInView();
 }
 
 void PagePreviewDialog::zoomIn()
@@ -183,12 +337,11 @@ void PagePreviewDialog::fitPages()
     const double place = bar->maximum() > 0 ? double(bar->value()) / bar->maximum() : 0.0;
     m_fittedWidth = width;
     m_fittedRatio = ratio;
-    for (int index = 0; index < m_pages.size(); ++index) {
-        const QImage &page = m_pages.at(index);
-        QPixmap picture = QPixmap::fromImage(page.scaledToWidth(qRound(width * ratio), Qt::SmoothTransformation));
-        picture.setDevicePixelRatio(ratio);
-        m_sheets.at(index)->setPixmap(picture);
-    }
+    // Only the sizes change here: each page keeps its picture, scaled as it
+    // is painted, until the drawing at the new size comes.
+    for (QWidget *sheet : qAsConst(m_sheets))
+        static_cast<PageSheet *>(sheet)->setShownWidth(width);
+    m_drawSoon->start();
     if (place > 0) {
         QTimer::singleShot(0, this, [this, place] {
             QScrollBar *bar = m_scroll->verticalScrollBar();

@@ -408,8 +408,9 @@ void ThermalPrinterSetupDialog::saveDefaultPrinter()
 }
 
 void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterListing &printers,
-                            const QString &configuredPrinter)
+                            const QString &configuredPrinter, const ReceiptListWords &words)
 {
+    const auto word = [&words](const char *english) { return words ? words(english) : QString::fromUtf8(english); };
     if (!box)
         return;
     QString preferred = box->currentData().toString();
@@ -418,7 +419,7 @@ void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterLi
     {
         const QSignalBlocker blocker(box);
         box->clear();
-        box->addItem(QString::fromUtf8("Select an installed 58 mm printer"), QString());
+        box->addItem(word("Select an installed 58 mm printer"), QString());
         for (const QString &name : availablePrinterNames(printers))
             box->addItem(name, name);
         const int index = box->findData(preferred, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -429,8 +430,10 @@ void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterLi
 }
 
 void refreshReceiptPrinterList(QComboBox *box, QPushButton *button, QLabel *status, QPushButton *refresh,
-                               const PrinterDirectory &printers, const QString &configuredPrinter)
+                               const PrinterDirectory &printers, const QString &configuredPrinter,
+                               const ReceiptListWords &words)
 {
+    const auto word = [words](const char *english) { return words ? words(english) : QString::fromUtf8(english); };
     if (!box)
         return;
     // The status may quote the print system's error text.
@@ -449,11 +452,11 @@ void refreshReceiptPrinterList(QComboBox *box, QPushButton *button, QLabel *stat
     if (!read) {
         read = new PrintSystemWait(box);
         read->setObjectName(QStringLiteral("receiptPrinterListRead"));
-        QObject::connect(read, &PrintSystemWait::waitingForPrintSystem, box, [say, refreshing](bool waiting) {
+        QObject::connect(read, &PrintSystemWait::waitingForPrintSystem, box, [say, refreshing, word](bool waiting) {
             if (refreshing)
-                refreshing->setText(QString::fromUtf8(waiting ? kStopWaiting : kRefresh));
+                refreshing->setText(word(waiting ? kStopWaiting : kRefresh));
             if (waiting)
-                say(QString::fromUtf8(kWaitingForPrintSystem));
+                say(word(kWaitingForPrintSystem));
         });
     } else if (read->isRunning()) {
         if (read->isWaitingForPrintSystem())
@@ -465,14 +468,12 @@ void refreshReceiptPrinterList(QComboBox *box, QPushButton *button, QLabel *stat
     if (button)
         button->setEnabled(false);
     const QPointer<QPushButton> printButton(button);
-    readPrinterListing(read, printers,
-                       [box, printButton, say, configuredPrinter](const PrinterListing &listing) {
-                           box->setEnabled(true);
-                           fillReceiptPrinterList(box, printButton, listing, configuredPrinter);
-                           // A print system that does not answer is not a
-                           // printer gone: the list says why it is empty.
-                           say(listing.unreachable.isEmpty()
-                                   ? QString()
-                                   : QString::fromUtf8(kPrinterListUnread).arg(listing.unreachable));
-                       });
+    readPrinterListing(
+        read, printers, [box, printButton, say, configuredPrinter, words, word](const PrinterListing &listing) {
+            box->setEnabled(true);
+            fillReceiptPrinterList(box, printButton, listing, configuredPrinter, words);
+            // A print system that does not answer is not a
+            // printer gone: the list says why it is empty.
+            say(listing.unreachable.isEmpty() ? QString() : word(kPrinterListUnread).arg(listing.unreachable));
+        });
 }

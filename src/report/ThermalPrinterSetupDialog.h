@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class PrintRun;
 class PrinterDirectory;
 class PrintSystemWait;
@@ -70,12 +72,16 @@ private:
     QPointer<PrintRun> m_run;
 };
 
+// The words a receipt-printer selector shows of its own, from their English
+// (a window in the report's language translates them); unset: English.
+using ReceiptListWords = std::function<QString(const char *english)>;
+
 // Fills a receipt-printer selector: the placeholder "Select an installed 58
 // mm printer" first, then the installed printers; keeps the current choice
 // or preselects the configured printer; enables the button only with a
 // printer chosen.
 void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterListing &printers,
-                            const QString &configuredPrinter);
+                            const QString &configuredPrinter, const ReceiptListWords &words = {});
 
 // fillReceiptPrinterList for a window: the printers are read off the
 // window's thread when that asks the print system (readPrinterListing),
@@ -85,4 +91,5 @@ void fillReceiptPrinterList(QComboBox *box, QPushButton *button, const PrinterLi
 // list that could not be read keeps only the placeholder, the button stays
 // off and the label says why; status and refresh may be null.
 void refreshReceiptPrinterList(QComboBox *box, QPushButton *button, QLabel *status, QPushButton *refresh,
-                               const PrinterDirectory &printers, const QString &configuredPrinter);
+                               const PrinterDirectory &printers, const QString &configuredPrinter,
+                               const ReceiptListWords &words = {});

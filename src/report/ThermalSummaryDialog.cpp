@@ -127,7 +127,8 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
     connect(m_content, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this] { setExtended(m_content->currentData().toBool()); });
     connect(refresh, &QPushButton::clicked, this, [this, refresh] {
-        refreshReceiptPrinterList(m_printerBox, m_print, m_printerStatus, refresh, m_printers, m_configuredPrinter);
+        refreshReceiptPrinterList(m_printerBox, m_print, m_printerStatus, refresh, m_printers, m_configuredPrinter,
+                                  [this](const char *english) { return text(english); });
     });
     connect(m_printerBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this] { m_print->setEnabled(!m_printerBox->currentData().toString().isEmpty()); });
@@ -138,7 +139,8 @@ ThermalSummaryDialog::ThermalSummaryDialog(WorkstationContext &context, const Pr
     connect(save, &QPushButton::clicked, this, [this] { saveThermalSummaryPdf(); });
 
     // The printers are read off the window's thread; meanwhile Print is off.
-    refreshReceiptPrinterList(m_printerBox, m_print, m_printerStatus, refresh, m_printers, m_configuredPrinter);
+    refreshReceiptPrinterList(m_printerBox, m_print, m_printerStatus, refresh, m_printers, m_configuredPrinter,
+                              [this](const char *english) { return text(english); });
     setStyleSheet(QString::fromUtf8(kSummarySheet));
     polishReportControls(this);
 }

@@ -38,6 +38,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 using namespace ReportConstants;
 
 namespace {
@@ -200,6 +202,7 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
     auto *savePdf = new QPushButton(QString::fromUtf8(kSavePdf), content);
     savePdf->setObjectName(QStringLiteral("bodyReportSavePdf"));
     auto *printA4Button = new QPushButton(QString::fromUtf8("Print A4"), content);
+    printA4Button->setObjectName(QStringLiteral("bodyReportPrintA4"));
     auto *thermal = new QPushButton(QString::fromUtf8("Thermal receipt"), content);
     thermal->setObjectName(QStringLiteral("bodyReportThermal"));
     exportRow->addWidget(savePdf);
@@ -223,6 +226,13 @@ VornBodyReportWidget::VornBodyReportWidget(const QJsonObject &scanRecord, Workst
     connect(savePdf, &QPushButton::clicked, this, [this] { savePatientReportPdf(); });
     connect(printA4Button, &QPushButton::clicked, this, [this] { printA4(); });
     connect(thermal, &QPushButton::clicked, this, [this] { showThermalReceiptDialog(); });
+    // The report's own controls come first after its heading: save, print
+    // and the receipt are a few Tabs away, never behind every link of the
+    // page and the topic list.
+    QWidget *const tabOrder[] = {m_patientView, m_exportScope, savePdf,    printA4Button, thermal,    m_search,
+                                 m_filter,      m_categories,  m_previous, m_next,        m_textSize, m_browser};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     auto *find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this, [this] { focusSearch(); });

@@ -2,7 +2,7 @@
 
 #include "consultation/ConsultationPagePainter.h"
 #include "consultation/ConsultationReportPdf.h"
-#include "platform/WorkerThread.h"
+#include "platform/DetachedWork.h"
 #include "report/DialogScreenFit.h"
 #include "report/DocumentsFilePath.h"
 #include "report/PrintRun.h"
@@ -84,7 +84,10 @@ ResultPrintActions::ResultPrintActions(WorkstationContext &context, QWidget *dia
     , m_language(std::move(language))
 { }
 
-ResultPrintActions::~ResultPrintActions() = default;
+ResultPrintActions::~ResultPrintActions()
+{
+    m_gone->store(true);
+}
 
 void ResultPrintActions::attach(QPushButton *copyButton, QPushButton *printButton)
 {
@@ -135,31 +138,31 @@ void ResultPrintActions::previewA4Consultation()
     if (printUnderWay(m_a4Print) || m_previewWait)
         return;
     m_previewWait = std::make_unique<WaitCursor>();
-    if (!m_pageDrawing)
-        m_pageDrawing = std::make_unique<WorkerThread>(QStringLiteral("A4 preview pages"));
     // The rule engine, the document and its pages (text laid out and
-    // painted on pictures) take up to seconds: they run on the drawing
-    // thread with their own copies of the record and the language, and the
-    // preview opens on the window's thread once they are done.
+    // painted on pictures) take up to seconds: they run on a pool thread
+    // with their own copies of the record and the language, and the preview
+    // opens on the window's thread once they are done. Closing the
+    // workspace meanwhile never waits for them: the pictures of a workspace
+    // that went are dropped, and one that went before they were begun are
+    // not drawn.
     const QJsonObject record = m_record();
     const QString language = m_language;
-    m_pageDrawing->post([this, record, language] {
-        struct Drawn
-        {
-            ConsultationReportResult result;
-            QVector<QImage> pages;
-        };
-        auto drawn = std::make_shared<Drawn>();
-        drawn->result = createConsultationPdf(record, QString(), language);
-        if (drawn->result.ok)
-            drawn->pages = textDocumentPageImages(drawn->result, K::kA4PreviewDpi, K::kA4PreviewPictureScale);
-        QMetaObject::invokeMethod(
-            this, [this, drawn] { showA4Preview(drawn->result, drawn->pages); }, Qt::QueuedConnection);
+    const std::shared_ptr<std::atomic_bool> gone = m_gone;
+    runDetached(this, [this, record, language, gone]() -> std::function<void()> {
+        auto result = std::make_shared<ConsultationReportResult>(createConsultationPdf(record, QString(), language));
+        QVector<QImage> pages;
+        if (gone->load())
+            return {};
+        if (result->ok)
+            pages = textDocumentPageImages(*result, K::kA4PreviewDpi, K::kA4PreviewPictureScale);
+        return [this, result, pages] { showA4Preview(result, pages); };
     });
 }
 
-void ResultPrintActions::showA4Preview(const ConsultationReportResult &result, const QVector<QImage> &images)
+void ResultPrintActions::showA4Preview(const std::shared_ptr<const ConsultationReportResult> &shared,
+                                       const QVector<QImage> &images)
 {
+    const ConsultationReportResult &result = *shared;
     m_previewWait.reset();
     if (!result.ok) {
         m_context.showMessage(MessagePresenter::Kind::Warning, B::tr(kA4Unavailable), result.statusMessage, m_dialog);
@@ -170,10 +173,15 @@ void ResultPrintActions::showA4Preview(const ConsultationReportResult &result, c
     // operator reads what became of it.
     m_context.playGuidanceCue(QString::fromUtf8(K::kCuePrintPreview));
     PrintChoice choice;
+    // Each page again at the width it is shown at, from the same document,
+    // as sharp at 300 % and at a screen scale of 2 as at page width.
+    const auto drawPage = [shared](int page, int pixelWidth) {
+        return textDocumentPageImage(*shared, page + 1, K::kA4PreviewDpi, pixelWidth);
+    };
     if (!m_context.previewPrint(B::tr("A4 wellness consultation preview"),
                                 DialogScreenFit::fittedSize(QSize(K::kA4PreviewWidth, K::kA4PreviewHeight),
                                                             DialogScreenFit::availableArea(m_dialog)),
-                                images, &choice, m_dialog))
+                                images, &choice, m_dialog, drawPage))
         return;
     const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                              QMarginsF(K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm, K::kA4MarginMm),

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -17,7 +18,6 @@ class QMenu;
 class QPushButton;
 class QWidget;
 class WaitCursor;
-class WorkerThread;
 class WorkstationContext;
 struct ConsultationReportResult;
 
@@ -76,7 +76,7 @@ public:
 
 private:
     void openSavedPdf(const QString &path);
-    void showA4Preview(const ConsultationReportResult &result, const QVector<QImage> &pages);
+    void showA4Preview(const std::shared_ptr<const ConsultationReportResult> &result, const QVector<QImage> &pages);
 
     WorkstationContext &m_context;
     QPointer<QWidget> m_dialog;
@@ -88,7 +88,7 @@ private:
     // The A4 print under way, held loosely: it is the application's.
     QPointer<PrintRun> m_a4Print;
     std::unique_ptr<WaitCursor> m_previewWait;
-    // Draws the preview's pages; made on first use. Last, so that it waits
-    // for a drawing under way before anything else of this goes.
-    std::unique_ptr<WorkerThread> m_pageDrawing;
+    // Tells the preview's drawing under way that this went: it draws no
+    // pages for nobody.
+    std::shared_ptr<std::atomic_bool> m_gone = std::make_shared<std::atomic_bool>(false);
 };

@@ -151,6 +151,7 @@ void SmoothReportScrollArea::scrollReportToWidget(QWidget *section)
         stopSmoothScroll();
         return;
     }
+    m_landedSection = section;
     const int y = section->mapTo(content, QPoint(0, 0)).y() - kAnchorTopMargin;
     const int target = std::max(std::min(y, bar->maximum()), bar->minimum());
     const int duration = std::max(
@@ -298,4 +299,25 @@ void SmoothReportScrollArea::restoreReadingPosition()
     bar->setValue(std::max(bar->minimum(), std::min(value, bar->maximum())));
     m_applyingAnimationValue = false;
     m_targetValue = bar->value();
+}
+
+bool SmoothReportScrollArea::focusNextPrevChild(bool next)
+{
+    QWidget *section = m_landedSection;
+    if (next && hasFocus() && section && section->isVisible()) {
+        const QRect shown(section->mapTo(viewport(), QPoint(0, 0)), section->size());
+        if (shown.intersects(viewport()->rect())) {
+            // The section's first stop in the window's Tab order.
+            for (QWidget *candidate = section->nextInFocusChain(); candidate && candidate != section;
+                 candidate = candidate->nextInFocusChain()) {
+                if (section->isAncestorOf(candidate) && candidate->isVisible() && candidate->isEnabled()
+                    && (candidate->focusPolicy() & Qt::TabFocus) && !candidate->focusProxy()) {
+                    candidate->setFocus(Qt::TabFocusReason);
+                    ensureWidgetVisible(candidate);
+                    return true;
+                }
+            }
+        }
+    }
+    return QScrollArea::focusNextPrevChild(next);
 }

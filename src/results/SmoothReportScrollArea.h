@@ -66,6 +66,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    // Tab from the view itself, where a jump to a section leaves the focus,
+    // goes to the first control of that section while it is in view, never
+    // back to the first control of the page.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void onAnimationValue(const QVariant &value);
@@ -81,6 +85,8 @@ private:
     void restoreReadingPosition();
 
     QPointer<QWidget> m_anchorWidget;
+    // The section the last jump went to.
+    QPointer<QWidget> m_landedSection;
     int m_anchorTopMargin = 16;
     ReadingPosition m_heldPosition;
     qint64 m_holdUntilMs = 0;

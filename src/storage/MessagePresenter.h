@@ -29,6 +29,15 @@ public:
     // True when the operator answers yes; the safe answer (cancel) is the
     // default.
     virtual bool confirm(const QString &title, const QString &text, QWidget *parent) = 0;
+    // The same question with buttons that name what each answer does
+    // ("Discard" and "Keep editing", say): true for yesText; noText, the safe
+    // answer, is the default. A presenter without buttons of its own asks
+    // confirm.
+    virtual bool confirmWith(const QString &title, const QString &text, const QString & /*yesText*/,
+                             const QString & /*noText*/, QWidget *parent)
+    {
+        return confirm(title, text, parent);
+    }
     // Tells that something is ready (a saved file) and offers to open it;
     // true when the operator chose the open button. A presenter without
     // buttons of its own shows the message and offers nothing.

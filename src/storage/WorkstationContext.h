@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class QImage;
 class QSize;
 class QUrl;
@@ -54,9 +56,13 @@ public:
     // A print preview titled title, of the given size, showing the pages
     // (one picture each, first page first). Its Print asks choosePrinter;
     // true when the operator prints, choice then holding what they chose.
-    // Returns when the preview closes.
+    // Returns when the preview closes. drawPage, when given, draws a page
+    // (0 first) again at a width in pixels, off the window's thread, so the
+    // preview shows it as sharp as it is shown; it may run after the
+    // preview closed and holds copies of what it reads.
     virtual bool previewPrint(const QString &title, const QSize &size, const QVector<QImage> &pages,
-                              PrintChoice *choice, QWidget *parent) = 0;
+                              PrintChoice *choice, QWidget *parent,
+                              const std::function<QImage(int page, int pixelWidth)> &drawPage) = 0;
     virtual WorkstationSettings &settings() = 0;
 
     void showMessage(MessagePresenter::Kind kind, const QString &title, const QString &text, QWidget *parent = nullptr)

@@ -70,6 +70,23 @@ bool BoxMessagePresenter::confirm(const QString &title, const QString &text, QWi
     return box.exec() == QMessageBox::Yes;
 }
 
+bool BoxMessagePresenter::confirmWith(const QString &title, const QString &text, const QString &yesText,
+                                      const QString &noText, QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    setPlainTexts(box, QString());
+    QPushButton *yes = box.addButton(yesText, QMessageBox::DestructiveRole);
+    QPushButton *no = box.addButton(noText, QMessageBox::RejectRole);
+    // The safe answer is the one Enter and Escape press, drawn as the
+    // default.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    WorkspaceWidgets::setDynamicProperty(no, C::kPropVariant, QStringLiteral("primary"));
+    WorkspaceWidgets::setDynamicProperty(yes, C::kPropVariant, QStringLiteral("secondary"));
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 bool BoxMessagePresenter::offerToOpen(const QString &title, const QString &text, const QString &informativeText,
                                       const QString &openText, QWidget *parent)
 {

@@ -16,6 +16,9 @@ public:
     void showDetailedMessage(Kind kind, const QString &title, const QString &text, const QString &informativeText,
                              QWidget *parent) override;
     bool confirm(const QString &title, const QString &text, QWidget *parent) override;
+    // The two named buttons; noText is the one Enter and Escape press.
+    bool confirmWith(const QString &title, const QString &text, const QString &yesText, const QString &noText,
+                     QWidget *parent) override;
     // OK and the open button; the path or detail in the informative line.
     bool offerToOpen(const QString &title, const QString &text, const QString &informativeText, const QString &openText,
                      QWidget *parent) override;

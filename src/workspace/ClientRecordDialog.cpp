@@ -365,7 +365,9 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
 
     // Connections.
     connect(m_confirmButton, &QPushButton::clicked, this, &ClientRecordDialog::saveClientIntake);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // Cancel is the operator's own choice to drop the intake: it is not
+    // asked again.
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     for (QLineEdit *field : qAsConst(m_required)) {
         connect(field, &QLineEdit::textChanged, this, [this, field](const QString &text) {
             if (clientValueShowsNothing(text))
@@ -383,6 +385,7 @@ ClientRecordDialog::ClientRecordDialog(Mode mode, ActiveClient *active, Workstat
 
     if (edit)
         refill();
+    m_opened = answers();
     // A name typed as soon as the intake opens lands in its field.
     m_required.first()->setFocus(Qt::OtherFocusReason);
 }
@@ -658,6 +661,25 @@ void ClientRecordDialog::refill()
 }
 
 // ---- Answers and save ----------------------------------------------------------------------
+
+bool ClientRecordDialog::hasTypedWork() const
+{
+    const ClientIntakeAnswers now = answers();
+    return now.values != m_opened.values || now.male != m_opened.male || now.conditions != m_opened.conditions
+           || now.concerns != m_opened.concerns || now.goal != m_opened.goal;
+}
+
+void ClientRecordDialog::reject()
+{
+    // Escape also closes an open selector list first, so a second Escape
+    // or one meant as "back" must not cost a typed intake.
+    if (hasTypedWork()
+        && !m_context->messages().confirmWith(tr("Discard the typed intake?"),
+                                              tr("What was typed in this intake has not been saved. Discard it?"),
+                                              tr("Discard"), tr("Keep editing"), this))
+        return;
+    QDialog::reject();
+}
 
 ClientIntakeAnswers ClientRecordDialog::answers() const
 {

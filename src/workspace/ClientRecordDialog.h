@@ -82,6 +82,11 @@ public Q_SLOTS:
     // active; a failed save is shown and keeps the dialog open unchanged.
     void saveClientIntake();
     void showWeightChart();
+    // Escape and the window's close: with nothing typed since the dialog
+    // opened it closes; else the operator is asked whether to discard what
+    // was typed, and keeping it (the default) leaves the dialog open.
+    // Cancel closes without asking.
+    void reject() override;
 
 private:
     QWidget *buildClientTab();
@@ -97,6 +102,8 @@ private:
     void tell(MessagePresenter::Kind kind, const QString &title, const QString &text);
     // The widget that holds the free-text answer of this record key.
     QWidget *freeTextWidget(const QString &fieldKey) const;
+    // Whether the answers differ from those the dialog opened with.
+    bool hasTypedWork() const;
 
     Mode m_mode;
     ActiveClient *m_activeClient;
@@ -118,6 +125,8 @@ private:
     QPushButton *m_confirmButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_weightChartButton = nullptr;
+    // The answers as the dialog opened (empty, or refilled in edit mode).
+    ClientIntakeAnswers m_opened;
 };
 
 // Selects the first item whose shown text equals text (trimmed, ignoring

@@ -86,7 +86,8 @@ bool WorkspaceContext::choosePrinter(const QString &title, int pageCount, PrintC
 }
 
 bool WorkspaceContext::previewPrint(const QString &title, const QSize &size, const QVector<QImage> &pages,
-                                    PrintChoice *choice, QWidget *parent)
+                                    PrintChoice *choice, QWidget *parent,
+                                    const std::function<QImage(int page, int pixelWidth)> &drawPage)
 {
     PagePreviewDialog preview(
         title, pages,
@@ -94,6 +95,8 @@ bool WorkspaceContext::previewPrint(const QString &title, const QSize &size, con
             return choosePrinter(PagePreviewDialog::tr("Print"), pages.size(), choice, over);
         },
         parent);
+    if (drawPage)
+        preview.setPageDrawer(drawPage);
     preview.resize(size);
     return preview.exec() == QDialog::Accepted;
 }

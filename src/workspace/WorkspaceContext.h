@@ -35,7 +35,7 @@ public:
                        QWidget *parent) override;
     bool choosePrinter(const QString &title, int pageCount, PrintChoice *choice, QWidget *parent) override;
     bool previewPrint(const QString &title, const QSize &size, const QVector<QImage> &pages, PrintChoice *choice,
-                      QWidget *parent) override;
+                      QWidget *parent, const std::function<QImage(int page, int pixelWidth)> &drawPage) override;
     WorkstationSettings &settings() override;
 
 protected:

@@ -27,14 +27,14 @@ class ReportTextTableTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void tableHoldsExactly313Rows()
+    void tableHoldsExactly326Rows()
     {
         const ReportTextTable &table = reportTextTable();
-        QCOMPARE(table.rowCount(), 313);
-        QVERIFY(!table.english(312).isEmpty());
-        QVERIFY(!table.tagalog(312).isEmpty());
-        QVERIFY(!table.cebuano(312).isEmpty());
-        QVERIFY(table.english(313).isNull());
+        QCOMPARE(table.rowCount(), 326);
+        QVERIFY(!table.english(325).isEmpty());
+        QVERIFY(!table.tagalog(325).isEmpty());
+        QVERIFY(!table.cebuano(325).isEmpty());
+        QVERIFY(table.english(326).isNull());
         QVERIFY(table.english(-1).isNull());
     }
 
@@ -113,7 +113,7 @@ private Q_SLOTS:
         }
     }
 
-    void onlyTheFiveTemplateRowsHavePlaceholders()
+    void onlyTheNineTemplateRowsHavePlaceholders()
     {
         const ReportTextTable &table = reportTextTable();
         QList<int> rows;
@@ -121,7 +121,7 @@ private Q_SLOTS:
             if (!placeholders(table.english(row)).isEmpty())
                 rows.append(row);
         }
-        QCOMPARE(rows, (QList<int>{1, 2, 25, 40, 41}));
+        QCOMPARE(rows, (QList<int>{1, 2, 25, 40, 41, 320, 321, 322, 325}));
     }
 
     void foldedKeysAreUnique()

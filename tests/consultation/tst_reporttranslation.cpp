@@ -64,6 +64,17 @@ private Q_SLOTS:
             QStringLiteral("  Pangkalahatang buod  "));
         row("exact row any case", "cb", QStringLiteral("overview"), none, QStringLiteral("Kinatibuk-ang sumaryo"));
         row("language by name", "Bisaya", QStringLiteral("Overview"), none, QStringLiteral("Kinatibuk-ang sumaryo"));
+        // A workspace tooltip: its first sentence and the reason after it.
+        row("question tooltip tl", "tl",
+            QStringLiteral("Why this question is shown: The client directly reported heart or circulation context."),
+            none,
+            QStringLiteral("Kung bakit ipinapakita ang tanong na ito: Direktang iniulat ng kliyente ang konteksto "
+                           "tungkol sa puso o sirkulasyon."));
+        row("question tooltip cb", "cb",
+            QStringLiteral("Why this question is shown: The client directly reported heart or circulation context."),
+            none,
+            QStringLiteral("Nganong gipakita kini nga pangutana: Direkta nga gitaho sa kliyente ang konteksto bahin "
+                           "sa kasingkasing o sirkulasyon."));
         row("percent template tl", "tl", QString::fromUtf8("Text \u00b7 112%"), none,
             QString::fromUtf8("Teksto \u00b7 112%"));
         row("percent template cb", "cb", QString::fromUtf8("Text \u00b7 112%"), none,

@@ -655,6 +655,65 @@ private Q_SLOTS:
         QVERIFY(calls.isEmpty());
     }
 
+    // Escape (after a selector's list closed, say) and the window's close
+    // ask before typed work goes; the safe answer keeps the intake. With
+    // nothing typed, or only what edit mode filled in, they close at once.
+    void escapeAndCloseAskBeforeTypedWorkIsDropped_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byClose");
+        QTest::addColumn<bool>("discard");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("escape, typed name, kept")
+            << false << QStringLiteral("Maria") << false << false << true << false;
+        QTest::newRow("escape, typed name, discarded")
+            << false << QStringLiteral("Maria") << false << true << true << true;
+        QTest::newRow("close, typed name, kept") << false << QStringLiteral("Maria") << true << false << true << false;
+        QTest::newRow("escape, nothing typed") << false << QString() << false << false << false << true;
+        QTest::newRow("close, nothing typed") << false << QString() << true << false << false << true;
+        QTest::newRow("escape, edit mode as refilled") << true << QString() << false << false << false << true;
+        QTest::newRow("escape, edit mode changed") << true << QStringLiteral("X") << false << false << true << false;
+    }
+
+    void escapeAndCloseAskBeforeTypedWorkIsDropped()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, typed);
+        QFETCH(bool, byClose);
+        QFETCH(bool, discard);
+        QFETCH(bool, asked);
+        QFETCH(bool, closed);
+        active.name = QStringLiteral("PREVIOUS CLIENT");
+        active.age = QStringLiteral("40");
+        context.presenter.questions.clear();
+        context.presenter.answerTexts.clear();
+        context.presenter.answer = discard;
+        ClientRecordDialog dialog(edit ? ClientRecordDialog::Mode::Edit : ClientRecordDialog::Mode::NewRecord, &active,
+                                  &context);
+        wire(dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit *name = dialog.requiredFields().first();
+        name->setFocus();
+        name->end(false);
+        if (!typed.isEmpty())
+            QTest::keyClicks(name, typed);
+        if (byClose)
+            dialog.close();
+        else
+            QTest::keyClick(name, Qt::Key_Escape);
+        QCOMPARE(context.presenter.questions.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(context.presenter.answerTexts.first(), QStringLiteral("Discard|Keep editing"));
+        QCOMPARE(dialog.isVisible(), !closed);
+        if (!closed)
+            QCOMPARE(name->text(), (edit ? QStringLiteral("PREVIOUS CLIENT") : QString()) + typed);
+        QVERIFY(calls.isEmpty());
+        context.presenter.answer = false;
+    }
+
     void editRefill_data()
     {
         QTest::addColumn<QString>("activeName");

@@ -25,10 +25,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSemaphore>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
 
 using vornexa::test::child;
 using vornexa::test::RecordingContext;
@@ -93,6 +100,13 @@ private Q_SLOTS:
     void summaryDialogWordsFollowTheReportLanguage();
     void theA4PageRangeIsThePagesTheOperatorNamed_data();
     void theA4PageRangeIsThePagesTheOperatorNamed();
+    void aRangeBoxShowsThePageThatPrints_data();
+    void aRangeBoxShowsThePageThatPrints();
+    void theA4DialogOpensOnCopiesHoweverFastThePrintersCome_data();
+    void theA4DialogOpensOnCopiesHoweverFastThePrintersCome();
+    void homeAndEndGoToTheFirstAndTheLastPage_data();
+    void homeAndEndGoToTheFirstAndTheLastPage();
+    void closingThePreviewNeverWaitsForItsDrawing();
     void afterATestReceiptEnterSavesThePrinter();
     void theA4DialogOffersOnlyTheSidesTheQueuePrints_data();
     void theA4DialogOffersOnlyTheSidesTheQueuePrints();
@@ -477,27 +491,35 @@ void PrinterDialogsTest::summaryDialogWordsFollowTheReportLanguage_data()
     QTest::addColumn<QString>("print");
     QTest::addColumn<QString>("save");
     QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("placeholder");
     QTest::newRow("en") << "en"
                         << "58 mm consultation summary"
                         << "58 MM THERMAL SUMMARY"
                         << "Concise take-home summary"
                         << "Print 58 mm Summary"
                         << "Save PDF"
-                        << "58 mm printing unavailable";
+                        << "58 mm printing unavailable"
+                        << "Printer"
+                        << "Select an installed 58 mm printer";
     QTest::newRow("tl") << "tl"
                         << "58 mm na buod ng konsultasyon"
                         << "58 MM NA THERMAL NA BUOD"
                         << "Maikling buod na maiuuwi"
                         << "I-print ang 58 mm na Buod"
                         << "I-save ang PDF"
-                        << "Hindi magamit ang 58 mm na pag-print";
+                        << "Hindi magamit ang 58 mm na pag-print"
+                        << "Pang-imprenta"
+                        << "Pumili ng naka-install na 58 mm na printer";
     QTest::newRow("cb") << "cb"
                         << "58 mm nga sumaryo sa konsultasyon"
                         << "58 MM NGA THERMAL NGA SUMARYO"
                         << "Mubo nga sumaryo nga madala sa balay"
                         << "I-print ang 58 mm nga Sumaryo"
                         << "I-save ang PDF"
-                        << "Dili magamit ang 58 mm nga pag-print";
+                        << "Dili magamit ang 58 mm nga pag-print"
+                        << "Tig-imprenta"
+                        << "Pagpili og na-install nga 58 mm nga printer";
 }
 
 // The dialog's own words and its message box titles come out in the report's
@@ -512,6 +534,8 @@ void PrinterDialogsTest::summaryDialogWordsFollowTheReportLanguage()
     QFETCH(QString, print);
     QFETCH(QString, save);
     QFETCH(QString, failure);
+    QFETCH(QString, printer);
+    QFETCH(QString, placeholder);
     RecordingContext context;
     const FakePrinterDirectory printers = clinicPrinters();
     ThermalSummaryDialog dialog(
@@ -521,6 +545,8 @@ void PrinterDialogsTest::summaryDialogWordsFollowTheReportLanguage()
     for (const QLabel *label : dialog.findChildren<QLabel *>())
         labels << label->text();
     QVERIFY2(labels.contains(eyebrow), qPrintable(labels.join(" | ")));
+    QVERIFY2(labels.contains(printer), qPrintable(labels.join(" | ")));
+    QTRY_COMPARE(child<QComboBox>(&dialog, "vornReceiptPrinter")->itemText(0), placeholder);
     QCOMPARE(child<QComboBox>(&dialog, "vornReceiptContent")->itemText(0), concise);
     QCOMPARE(child<QPushButton>(&dialog, "vornReceiptPrint")->text(), print);
     QCOMPARE(child<QPushButton>(&dialog, "vornReceiptSave")->text(), save);
@@ -577,6 +603,159 @@ void PrinterDialogsTest::theA4PageRangeIsThePagesTheOperatorNamed()
     QCOMPARE(choice.printer, QStringLiteral("Office"));
     QCOMPARE(choice.fromPage, fromPage);
     QCOMPARE(choice.toPage, toPage);
+}
+
+namespace {
+
+// The same printers, read as the print system is: off the window's thread.
+class SystemLikePrinterDirectory : public FakePrinterDirectory
+{
+public:
+    bool readsPrintSystem() const override { return true; }
+};
+
+} // namespace
+
+// A page typed into a range box that the box cannot take ("0") is never
+// printed as another range while the box still shows it: Enter or Print
+// corrects it on screen first, and the range printed is the one shown.
+void PrinterDialogsTest::aRangeBoxShowsThePageThatPrints_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<int>("fromPage");
+    QTest::addColumn<int>("toPage");
+    QTest::newRow("\"to\" 0, Enter") << QStringLiteral("a4PrintToPage") << true << 1 << 1;
+    QTest::newRow("\"to\" 0, Print clicked") << QStringLiteral("a4PrintToPage") << false << 1 << 1;
+    QTest::newRow("\"from\" 0, Enter") << QStringLiteral("a4PrintFromPage") << true << 1 << 2;
+}
+
+void PrinterDialogsTest::aRangeBoxShowsThePageThatPrints()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, byEnter);
+    QFETCH(int, fromPage);
+    QFETCH(int, toPage);
+    FakePrinterDirectory printers;
+    printers.add(QStringLiteral("Office"), QStringLiteral("Office A4"));
+    A4PrintDialog dialog(printers, QStringLiteral("Print"), 4);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *fromBox = child<QSpinBox>(&dialog, "a4PrintFromPage");
+    auto *toBox = child<QSpinBox>(&dialog, "a4PrintToPage");
+    // A range of 1 to 2 named first, then the page typed over one end.
+    fromBox->setValue(1);
+    toBox->setValue(2);
+    auto *typedBox = child<QSpinBox>(&dialog, box.toLatin1().constData());
+    typedBox->setFocus(Qt::TabFocusReason);
+    typedBox->selectAll();
+    QTest::keyClicks(typedBox, QStringLiteral("0"));
+    QCOMPARE(typedBox->text(), QStringLiteral("0"));
+    if (byEnter)
+        QTest::keyClick(typedBox, Qt::Key_Return);
+    else
+        QTest::mouseClick(child<QPushButton>(&dialog, "a4PrintButton"), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const PrintChoice choice = dialog.choice();
+    QCOMPARE(fromBox->text(), QString::number(choice.fromPage));
+    QCOMPARE(toBox->text(), QString::number(choice.toPage));
+    QCOMPARE(choice.fromPage, fromPage);
+    QCOMPARE(choice.toPage, toPage);
+}
+
+void PrinterDialogsTest::theA4DialogOpensOnCopiesHoweverFastThePrintersCome_data()
+{
+    QTest::addColumn<bool>("offThread");
+    QTest::newRow("list at once") << false;
+    QTest::newRow("list read off the window's thread") << true;
+}
+
+// The printer selector is off while the list is read, so the first focus
+// once depended on how fast the print system answered.
+void PrinterDialogsTest::theA4DialogOpensOnCopiesHoweverFastThePrintersCome()
+{
+    QFETCH(bool, offThread);
+    FakePrinterDirectory memory;
+    SystemLikePrinterDirectory system;
+    FakePrinterDirectory &printers = offThread ? system : memory;
+    printers.add(QStringLiteral("Office"), QStringLiteral("Office A4"));
+    A4PrintDialog dialog(printers, QStringLiteral("Print"), 4);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *copies = child<QSpinBox>(&dialog, "a4PrintCopies");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(copies));
+    QTRY_VERIFY(child<QComboBox>(&dialog, "a4PrintPrinter")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(copies));
+}
+
+void PrinterDialogsTest::homeAndEndGoToTheFirstAndTheLastPage_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("page");
+    QTest::newRow("End") << int(Qt::Key_End) << 4;
+    QTest::newRow("Home after End") << int(Qt::Key_Home) << 1;
+}
+
+void PrinterDialogsTest::homeAndEndGoToTheFirstAndTheLastPage()
+{
+    QFETCH(int, key);
+    QFETCH(int, page);
+    QImage sheet(420, 594, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    PagePreviewDialog preview(QStringLiteral("Preview"), {sheet, sheet, sheet, sheet}, {});
+    preview.resize(700, 500);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    auto *view = child<QScrollArea>(&preview, "pagePreviewPages");
+    QTRY_VERIFY(view->verticalScrollBar()->maximum() > 0);
+    if (key == Qt::Key_Home) {
+        QTest::keyClick(view, Qt::Key_End);
+        QVERIFY(view->verticalScrollBar()->value() > 0);
+    }
+    QTest::keyClick(view, Qt::Key(key));
+    // The page's top is in the view, near its top.
+    auto *shown = child<QWidget>(&preview, QStringLiteral("pagePreviewSheet%1").arg(page).toLatin1().constData());
+    const int top = shown->mapTo(view->viewport(), QPoint(0, 0)).y();
+    QVERIFY2(top >= 0 && top < view->viewport()->height() / 2, qPrintable(QString::number(top)));
+    if (page == 1)
+        QCOMPARE(view->verticalScrollBar()->value(), 0);
+}
+
+// The pages are drawn on a thread nobody waits for: a preview closed while
+// its drawing is under way goes at once, and what the drawing gives later is
+// dropped. A preview that waited for the drawing would never close here.
+void PrinterDialogsTest::closingThePreviewNeverWaitsForItsDrawing()
+{
+    QImage sheet(420, 594, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    auto started = std::make_shared<QSemaphore>();
+    auto release = std::make_shared<QSemaphore>();
+    auto drawn = std::make_shared<std::atomic_int>(0);
+    auto preview = std::make_unique<PagePreviewDialog>(QStringLiteral("Preview"), QVector<QImage>{sheet, sheet},
+                                                       std::function<bool(QWidget *)>());
+    preview->resize(700, 500);
+    preview->show();
+    QVERIFY(QTest::qWaitForWindowExposed(preview.get()));
+    preview->setPageDrawer([started, release, drawn](int, int pixelWidth) {
+        started->release();
+        release->acquire();
+        ++*drawn;
+        QImage picture(pixelWidth, qRound(pixelWidth * 1.414), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        return picture;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(started->available() > 0, 30000);
+    preview.reset();
+    release->release(4);
+    QTRY_VERIFY_WITH_TIMEOUT(*drawn >= 1, 30000);
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    // The drawing's outcome reaches nobody.
+    QCoreApplication::processEvents();
+    QCOMPARE(drawn->load(), 1);
 }
 
 // Thermal Printer Setup by keyboard: "Print test receipt" with Space, and
@@ -677,24 +856,29 @@ void PrinterDialogsTest::thePrintDialogsWordsFollowTheReportLanguage_data()
     QTest::addColumn<QString>("cancel");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("sent");
+    // The A4 dialog's printer label, its two page choices and the word
+    // between the range boxes.
+    QTest::addColumn<QStringList>("rangeWords");
     QTest::newRow("en") << "en"
                         << "Print"
                         << "Print\u2026"
                         << "Cancel"
                         << "Report printing"
-                        << "Report sent to the printer.";
+                        << "Report sent to the printer." << QStringList{"Printer", "All", "From", "to"};
     QTest::newRow("tl") << "tl"
                         << "I-print"
                         << "I-print\u2026"
                         << "Kanselahin"
                         << "Pag-print ng ulat"
-                        << "Naipadala na ang ulat sa printer.";
+                        << "Naipadala na ang ulat sa printer."
+                        << QStringList{"Pang-imprenta", "Lahat", "Mula sa", "hanggang"};
     QTest::newRow("cb") << "cb"
                         << "I-print"
                         << "I-print\u2026"
                         << "Kanselaha"
                         << "Pag-print sa taho"
-                        << "Napadala na ang taho sa printer.";
+                        << "Napadala na ang taho sa printer."
+                        << QStringList{"Tig-imprenta", "Tanan", "Gikan sa", "hangtod"};
 }
 
 // With the report's translator installed (as the result workspace has it),
@@ -708,10 +892,18 @@ void PrinterDialogsTest::thePrintDialogsWordsFollowTheReportLanguage()
     QFETCH(QString, cancel);
     QFETCH(QString, title);
     QFETCH(QString, sent);
+    QFETCH(QStringList, rangeWords);
     const ReportLanguageUi languageUi(language);
     FakePrinterDirectory printers;
     printers.add(QStringLiteral("Office"), QStringLiteral("Office A4"));
     A4PrintDialog dialog(printers, QStringLiteral("Print"), 4);
+    QStringList labels;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        labels << label->text();
+    QVERIFY2(labels.contains(rangeWords.at(0)), qPrintable(labels.join(" | ")));
+    QVERIFY2(labels.contains(rangeWords.at(3)), qPrintable(labels.join(" | ")));
+    QCOMPARE(child<QRadioButton>(&dialog, "a4PrintAllPages")->text(), rangeWords.at(1));
+    QCOMPARE(child<QRadioButton>(&dialog, "a4PrintPageRange")->text(), rangeWords.at(2));
     QCOMPARE(child<QPushButton>(&dialog, "a4PrintButton")->text(), print);
     QCOMPARE(child<QPushButton>(&dialog, "a4PrintCancel")->text(), cancel);
     QCOMPARE(child<QComboBox>(&dialog, "a4PrintSides")->itemText(0),

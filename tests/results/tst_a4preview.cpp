@@ -10,6 +10,7 @@
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
 
+#include "report/PagePreviewDialog.h"
 #include "results/ResultPrintActions.h"
 #include "workspace/WorkspaceContext.h"
 
@@ -19,6 +20,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThreadPool>
+
+#include <memory>
 
 using vornexa::test::child;
 using vornexa::test::ModalScript;
@@ -61,7 +65,91 @@ class A4PreviewTest : public QObject
 
 private Q_SLOTS:
     void pagesFillTheViewAndFollowItsWidth();
+    void zoomTo300PercentKeepsTheWindowAnsweringAndDrawsThePagesSharp();
+    void closingTheWorkspaceWhilePagesAreDrawnDropsThem();
 };
+
+namespace {
+
+// Far above any paint or layout of the preview on a busy machine, far below
+// the seconds a page scaled on the window's thread took at 300 %.
+constexpr double kLongestAnswerMs = 1500;
+
+} // namespace
+
+// Four "+" presses take the pages to 300 %: the window keeps answering
+// while they are drawn again, and the page in view ends up drawn with at
+// least as many pixels as it is shown with (sharp, at any screen scale).
+void A4PreviewTest::zoomTo300PercentKeepsTheWindowAnsweringAndDrawsThePagesSharp()
+{
+    WorkspaceContext context(nullptr, nullptr);
+    RecordingMessagePresenter presenter;
+    context.setMessagePresenter(&presenter);
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    ResultPrintActions actions(
+        context, nullptr, [record] { return record; }, record.value(QStringLiteral("wellness_consultation")).toObject(),
+        QStringLiteral("en"));
+
+    vornexa::test::EventLoopGapProbe probe;
+    bool looked = false;
+    double longest = 0;
+    int shown = 0;
+    int drawn = 0;
+    ModalScript script({[&](QWidget *modal) {
+        auto *preview = qobject_cast<PagePreviewDialog *>(modal);
+        QVERIFY(preview);
+        // Drawn at the width it opened with first.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            preview->shownPixelWidth() > 0 && preview->pictureWidth(0) >= preview->shownPixelWidth(), 60000);
+        auto *zoomIn = child<QPushButton>(modal, "pagePreviewZoomIn");
+        probe.start();
+        for (int press = 0; press < 4; ++press) {
+            QTest::mouseClick(zoomIn, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(preview->zoom(), 3.0);
+        QTRY_VERIFY_WITH_TIMEOUT(preview->pictureWidth(0) >= preview->shownPixelWidth(), 120000);
+        probe.stop();
+        longest = probe.longestMs();
+        shown = preview->shownPixelWidth();
+        drawn = preview->pictureWidth(0);
+        child<QScrollArea>(modal, "pagePreviewPages")
+            ->viewport()
+            ->grab()
+            .save(QStringLiteral(VORNEXA_TEST_BIN_DIR "/a4preview-300-%1x%2.png")
+                      .arg(QGuiApplication::primaryScreen()->size().width())
+                      .arg(QGuiApplication::primaryScreen()->size().height()));
+        looked = true;
+        QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+    }});
+
+    actions.previewA4Consultation();
+    QTRY_VERIFY_WITH_TIMEOUT(looked && !QApplication::activeModalWidget(), 240000);
+    qInfo("300 %%: page shown %d px wide, drawn %d px wide; longest wait of the window's loop %.0f ms", shown, drawn,
+          longest);
+    QVERIFY2(longest < kLongestAnswerMs, qPrintable(QString::number(longest)));
+    QVERIFY(drawn >= shown);
+    QVERIFY(presenter.shown.isEmpty());
+}
+
+// The workspace may close while the preview's document and pages are still
+// made: they are made on a thread it does not wait for, and what they give
+// reaches nobody (no preview opens for a workspace that went).
+void A4PreviewTest::closingTheWorkspaceWhilePagesAreDrawnDropsThem()
+{
+    vornexa::test::RecordingContext context;
+    const QJsonObject record = resultFixture(QStringLiteral("full"));
+    auto actions = std::make_unique<ResultPrintActions>(
+        context, nullptr, [record] { return record; }, record.value(QStringLiteral("wellness_consultation")).toObject(),
+        QStringLiteral("en"));
+    actions->previewA4Consultation();
+    QVERIFY(actions->isPreparingPreview());
+    actions.reset();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(120000));
+    QCoreApplication::processEvents();
+    QVERIFY(context.previewTitles.isEmpty());
+    QVERIFY(context.presenter.shown.isEmpty());
+}
 
 void A4PreviewTest::pagesFillTheViewAndFollowItsWidth()
 {

@@ -14,6 +14,7 @@
 #include "ResultsFixtures.h"
 #include "TestSupport.h"
 
+#include "report/PagePreviewDialog.h"
 #include "report/VornBodyReportWidget.h"
 #include "results/ResultPrintActions.h"
 #include "workspace/WorkspaceContext.h"
@@ -270,10 +271,11 @@ void ResultPrintSystemTest::noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem()
         // the preview up.
         probe.start();
         seen.previewShown = true;
-        for (QLabel *sheet : modal->findChildren<QLabel *>()) {
-            if (sheet->objectName().startsWith(QLatin1String("pagePreviewSheet"))
-                && !sheet->pixmap(Qt::ReturnByValue).isNull())
-                ++seen.sheets;
+        if (auto *shown = qobject_cast<PagePreviewDialog *>(modal)) {
+            for (int page = 0; page < shown->pageCount(); ++page) {
+                if (shown->pictureWidth(page) > 0)
+                    ++seen.sheets;
+            }
         }
         if (a4Path == A4Path::ConsultationPreview)
             QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);

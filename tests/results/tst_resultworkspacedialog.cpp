@@ -147,6 +147,8 @@ private Q_SLOTS:
     void cardsFollowThePageOrder_data();
     void cardsFollowThePageOrder();
     void headerNamesTheClientSessionAndScanTime();
+    void tabAfterAJumpStaysInTheShownSection_data();
+    void tabAfterAJumpStaysInTheShownSection();
     void altShortcutsClickTheSectionButtonsInTheirOwnOrder();
     void clientWordsStayPlainTextInTheTitleAndIdentityLine();
     void withoutAGuideTheCompleteResultButtonIsDisabledWithTheHint();
@@ -1075,6 +1077,56 @@ void ResultWorkspaceDialogTest::smoothScrollingStartsCheckedAndIsStored()
                  .toBool(),
              false);
     QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
+}
+
+void ResultWorkspaceDialogTest::tabAfterAJumpStaysInTheShownSection_data()
+{
+    // The Tabs from the landing to the control, inside the section.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("tabs");
+    QTest::newRow("Alt+8, the body report's Print A4") << int(Qt::Key_8) << QStringLiteral("bodyReportPrintA4") << 4;
+    QTest::newRow("Alt+8, its heading's Patient view")
+        << int(Qt::Key_8) << QStringLiteral("bodyReportPatientView") << 1;
+}
+
+// After a jump to a section, Tab goes into that section (its own controls
+// first after its heading), never back to the Overview at the page's top.
+void ResultWorkspaceDialogTest::tabAfterAJumpStaysInTheShownSection()
+{
+    QFETCH(int, key);
+    QFETCH(QString, control);
+    QFETCH(int, tabs);
+    RecordingContext workstation;
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
+    QVERIFY(dialog);
+    dialog->smoothScrollingAction()->setChecked(false);
+    dialog->resize(1280, 800);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    auto *shortcut =
+        dialog->findChild<QShortcut *>(QStringLiteral("vornSectionShortcut%1").arg(key - int(Qt::Key_1) + 1));
+    QVERIFY(shortcut);
+    emit shortcut->activated();
+    auto *report = dialog->findChild<QWidget *>(QStringLiteral("vornBodyReport47"));
+    QVERIFY(report);
+    QTRY_VERIFY(report->isVisible() && bar->value() > 0);
+    for (int i = 0; i < tabs; ++i) {
+        QWidget *focus = dialog->focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QVERIFY2(report->isAncestorOf(dialog->focusWidget()),
+                 qPrintable(QStringLiteral("Tab %1 left the section for %2")
+                                .arg(i + 1)
+                                .arg(dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString())));
+    }
+    QCOMPARE(dialog->focusWidget()->objectName(), control);
+    // The view stays on the section.
+    const QRect shown(report->mapTo(dialog->scrollArea()->viewport(), QPoint(0, 0)), report->size());
+    QVERIFY(shown.intersects(dialog->scrollArea()->viewport()->rect()));
 }
 
 void ResultWorkspaceDialogTest::progressFollowsTheScrollAndNextStopsOnTheLastSection()

@@ -49,6 +49,15 @@ public:
         questions << title + QLatin1Char('|') + text;
         return answer;
     }
+    // Noted in questions as confirm's; the button texts apart in
+    // answerTexts ("yes|no").
+    bool confirmWith(const QString &title, const QString &text, const QString &yesText, const QString &noText,
+                     QWidget *) override
+    {
+        questions << title + QLatin1Char('|') + text;
+        answerTexts << yesText + QLatin1Char('|') + noText;
+        return answer;
+    }
     // Notes "title|text|informative text"; chooses the open button when
     // the answer is yes.
     bool offerToOpen(const QString &title, const QString &text, const QString &informativeText, const QString &openText,
@@ -64,6 +73,7 @@ public:
     QStringList messages;
     QList<Message> shown;
     QStringList questions;
+    QStringList answerTexts;
     QStringList offers;
     QStringList openTexts;
     bool answer = false;
@@ -121,10 +131,11 @@ public:
     // Notes the preview's title and pages; the operator prints from it when
     // printAnswer says so, and else closes it.
     bool previewPrint(const QString &title, const QSize &, const QVector<QImage> &pages, PrintChoice *choice,
-                      QWidget *parent) override
+                      QWidget *parent, const std::function<QImage(int page, int pixelWidth)> &drawPage) override
     {
         previewTitles << title;
         previewPages = pages;
+        previewDrawer = drawPage;
         return choosePrinter(QStringLiteral("Print"), pages.size(), choice, parent);
     }
     WorkstationSettings &settings() override { return workstationSettings(); }
@@ -149,6 +160,8 @@ public:
     QList<int> printPageCounts;
     QStringList previewTitles;
     QVector<QImage> previewPages;
+    // The preview's page drawer, when the caller gave one.
+    std::function<QImage(int page, int pixelWidth)> previewDrawer;
     QStringList cues;
     // Every file or link handed to the desktop; whether a program took it.
     QList<QUrl> opened;
