@@ -113,7 +113,7 @@ enum class Fate { Printed, Failed, Unknown, Waiting };
 
 // Long enough for a job on a busy machine; a decided job ends in about a
 // second.
-constexpr int kOutcomeMs = 90000;
+const int kOutcomeMs = vornexa::test::waitBoundMs();
 
 // The device of the scheduler rows: long enough for the scheduler to go
 // while it works, and for an owed cancel to get there first when the
@@ -600,7 +600,7 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         dialog.show();
         auto *test = child<QPushButton>(&dialog, "thermalPrinterTest");
         // The printers are read off the window's thread first.
-        if (!QTest::qWaitFor([test] { return test->isEnabled(); }, kOutcomeMs))
+        if (!QTest::qWaitFor([test] { return test->isEnabled(); }, vornexa::test::waitBoundMs()))
             return {false, QStringLiteral("printers not read"), QString(), QString(), QString()};
         test->click();
         auto *status = child<QLabel>(&dialog, "thermalPrinterStatus");
@@ -608,7 +608,7 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         // stopping the wait when it is long; the window keeps answering.
         if (!QTest::qWaitFor(
                 [test] { return test->isEnabled() && test->text() == QStringLiteral("Print test receipt"); },
-                kOutcomeMs))
+                vornexa::test::waitBoundMs()))
             return {false, QStringLiteral("still printing"), status->text(), QString(), QString()};
         const QString kind = status->property("printerStatusKind").toString();
         // The status line is the message, a blank and the detail.
@@ -623,10 +623,10 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         dialog.show();
         auto *print = child<QPushButton>(&dialog, "vornReceiptPrint");
         // The printers are read off the window's thread first.
-        if (!QTest::qWaitFor([print] { return print->isEnabled(); }, kOutcomeMs))
+        if (!QTest::qWaitFor([print] { return print->isEnabled(); }, vornexa::test::waitBoundMs()))
             return {false, QStringLiteral("printers not read"), QString(), QString(), QString()};
         print->click();
-        if (!QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, kOutcomeMs))
+        if (!QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, vornexa::test::waitBoundMs()))
             return {false, QStringLiteral("no outcome told"), QString(), QString(), QString()};
         if (context.presenter.shown.size() != 1)
             return {false, QStringLiteral("%1 messages").arg(context.presenter.shown.size()), QString(), QString(),
@@ -673,7 +673,7 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         // The operator picks the queue in the print dialog and prints.
         vornexa::test::ModalScript script({vornexa::test::printOnQueue(queue)});
         page.printA4();
-        if (!QTest::qWaitFor([&presenter] { return !presenter.shown.isEmpty(); }, kOutcomeMs))
+        if (!QTest::qWaitFor([&presenter] { return !presenter.shown.isEmpty(); }, vornexa::test::waitBoundMs()))
             return {false, QStringLiteral("no outcome told"), QString(), QString(), QString()};
         if (presenter.shown.size() != 1)
             return {false, QStringLiteral("%1 messages").arg(presenter.shown.size()),
@@ -922,7 +922,7 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
         // Success is said once the print system finished the job: the
         // device has sent it all. The listener that stands for the paper
         // writes it to its file a moment later on a busy machine.
-        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, vornexa::test::waitBoundMs());
     }
     if (Fate(fate) != Fate::Printed || !detail.isEmpty())
         QCOMPARE(outcome.detail, detail);
@@ -952,21 +952,21 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
         // The other job is left to print, once, and its number was ours.
         QVERIFY2(!otherJob.isEmpty(), "no job took the number");
         QCOMPARE(otherJob.section(QLatin1Char('-'), -1), ourJob.section(QLatin1Char('-'), -1));
-        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(otherQueue), otherReceived + 1, kOutcomeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(otherQueue), otherReceived + 1, vornexa::test::waitBoundMs());
         QString completed;
         QTRY_VERIFY_WITH_TIMEOUT(
             (m_print.runTool(QStringLiteral("lpstat"),
                              {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), otherQueue},
                              &completed),
              completed.contains(otherJob + QLatin1Char(' '))),
-            kOutcomeMs);
+            vornexa::test::waitBoundMs());
     }
 
     // No job of ours is left to print later, on any queue: at once, or once
     // the print system that came back has taken the owed cancel.
     if (schedulerGoes || queueKind == QueueKind::SpoolEmptied) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
-        QTRY_COMPARE_WITH_TIMEOUT(PrintJobCanceller::owed(), 0, kOutcomeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), vornexa::test::waitBoundMs());
+        QTRY_COMPARE_WITH_TIMEOUT(PrintJobCanceller::owed(), 0, vornexa::test::waitBoundMs());
     } else {
         QCOMPARE(m_print.queuedJobs(), QStringList());
         QCOMPARE(PrintJobCanceller::owed(), 0);
@@ -986,7 +986,8 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
         // The device the dead scheduler started delivers what it had: the
         // "may still print" was true.
         if (queueKind == QueueKind::SchedulerKilledBackSoon)
-            QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + fewestCopies, kOutcomeMs);
+            QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + fewestCopies,
+                                      vornexa::test::waitBoundMs());
         // Nothing of ours is queued any more, so nothing more can come out.
         const int copies = m_print.receivedJobs(queue) - received;
         QVERIFY2(copies >= fewestCopies && copies <= mostCopies,
@@ -1089,7 +1090,7 @@ void ReportPrintSystemTest::theToolSaysSoWhenItExitsOwingACancel()
              QStringLiteral("Print job Brief-N could not be cancelled: cancel it when the print system is back, or it "
                             "may print."));
     // The device delivers what it had.
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, vornexa::test::waitBoundMs());
 
     // Back, the print system holds the very job the tool named; cancelled
     // as the tool said, it does not come out again.
@@ -1097,7 +1098,7 @@ void ReportPrintSystemTest::theToolSaysSoWhenItExitsOwingACancel()
     const QString job = lines.at(0).section(QLatin1Char(' '), 2, 2);
     QVERIFY2(m_print.queuedJobs().join(QLatin1Char('\n')).contains(job + QLatin1Char(' ')), qPrintable(job));
     QVERIFY2(m_print.runTool(QStringLiteral("cancel"), {job}, &error), qPrintable(error));
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), vornexa::test::waitBoundMs());
     QCOMPARE(m_print.receivedJobs(queue), received + 1);
 }
 
@@ -1126,7 +1127,7 @@ void ReportPrintSystemTest::anAnswerAfterAStallIsLookedAtOnceMore()
     follower.start();
     if (threadStopMs > 0)
         QThread::msleep(ulong(threadStopMs));
-    QTRY_VERIFY_WITH_TIMEOUT(follower.isFinished(), kOutcomeMs);
+    QTRY_VERIFY_WITH_TIMEOUT(follower.isFinished(), vornexa::test::waitBoundMs());
     // Decided on the fresh answer: printed, not "waiting at the printer".
     QVERIFY2(follower.outcome().ok,
              qPrintable(follower.outcome().message + QLatin1Char('|') + follower.outcome().detail));
@@ -1170,7 +1171,7 @@ void ReportPrintSystemTest::theToolNeverTakesAnotherJobForItsOwn()
     environment.insert(QStringLiteral("CUPS_SERVER"), m_print.socketPath());
     tool.setProcessEnvironment(environment);
     tool.start(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), queue});
-    QVERIFY(tool.waitForStarted());
+    QVERIFY(tool.waitForStarted(vornexa::test::waitBoundMs()));
     QVERIFY(m_print.waitUntilPrinting(queue, kOutcomeMs));
     QString held;
     m_print.runTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}, &held);
@@ -1186,8 +1187,8 @@ void ReportPrintSystemTest::theToolNeverTakesAnotherJobForItsOwn()
     QString said;
     m_print.runTool(QStringLiteral("lp"), {QStringLiteral("-d"), otherQueue, m_scanPath}, &said);
     const QString otherJob = said.section(QStringLiteral("request id is "), 1).section(QLatin1Char(' '), 0, 0);
-    const bool otherPrinted =
-        QTest::qWaitFor([&] { return m_print.receivedJobs(otherQueue) == otherReceived + 1; }, kOutcomeMs);
+    const bool otherPrinted = QTest::qWaitFor([&] { return m_print.receivedJobs(otherQueue) == otherReceived + 1; },
+                                              vornexa::test::waitBoundMs());
     ::kill(pid_t(tool.processId()), SIGCONT);
     QVERIFY2(restarted, qPrintable(error));
     QCOMPARE(otherJob, QStringLiteral("%1-%2").arg(otherQueue).arg(ourNumber));
@@ -1234,7 +1235,7 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
     QElapsedTimer toolTime;
     toolTime.start();
     tool.start(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), toolQueue});
-    QVERIFY(tool.waitForStarted());
+    QVERIFY(tool.waitForStarted(vornexa::test::waitBoundMs()));
     QVERIFY(m_print.waitUntilPrinting(toolQueue, kOutcomeMs));
 
     // The print system takes connections and answers nothing until both
@@ -1257,11 +1258,14 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
             return progress && progress->labelText() == QStringLiteral("Waiting for the print system\u2026")
                    && progress->findChild<QPushButton *>();
         },
-        kOutcomeMs);
-    const bool windowTold = QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, kOutcomeMs);
-    const bool toolEnded = QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 120000);
+        vornexa::test::waitBoundMs());
+    const bool windowTold =
+        QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, vornexa::test::waitBoundMs());
+    const bool toolEnded =
+        QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, vornexa::test::waitBoundMs());
     const qint64 toolMs = toolTime.elapsed();
-    const bool beforeEnded = QTest::qWaitFor([&before] { return before.state() == QProcess::NotRunning; }, 120000);
+    const bool beforeEnded =
+        QTest::qWaitFor([&before] { return before.state() == QProcess::NotRunning; }, vornexa::test::waitBoundMs());
     const qint64 beforeMs = beforeTime.elapsed();
     const qint64 pausedMs = paused.elapsed();
     probe.stop();
@@ -1298,9 +1302,9 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
 
     // Back, the print system takes the window's owed cancel; the tool's job
     // is cancelled here, as its operator was told to.
-    QTRY_COMPARE_WITH_TIMEOUT(PrintJobCanceller::owed(), 0, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(PrintJobCanceller::owed(), 0, vornexa::test::waitBoundMs());
     QVERIFY2(m_print.runTool(QStringLiteral("cancel"), {QStringLiteral("-a"), toolQueue}, &error), qPrintable(error));
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), vornexa::test::waitBoundMs());
     QCOMPARE(m_print.receivedJobs(windowQueue), 0);
 }
 
@@ -1453,8 +1457,8 @@ void ReportPrintSystemTest::aCreatedJobThatCannotPrintIsCancelledAndNeverComesOu
     QVERIFY2(m_print.resumeQueue(queue, &error), qPrintable(error));
     QVERIFY2(m_print.runTool(QStringLiteral("lp"), {QStringLiteral("-d"), queue, m_scanPath}, &error),
              qPrintable(error));
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), vornexa::test::waitBoundMs());
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, vornexa::test::waitBoundMs());
     QString completed;
     m_print.runTool(
         QStringLiteral("lpstat"),
@@ -1481,10 +1485,10 @@ void ReportPrintSystemTest::aJobLeftWithASchedulerThatDiedIsCancelledWhenItComes
     PrintJobFollower follower(submitted, nullptr, kOutcomeMs);
     follower.start();
     // The device has the job; the scheduler dies while it works on it.
-    QTRY_COMPARE_WITH_TIMEOUT(stateOfJob(), processing, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(stateOfJob(), processing, vornexa::test::waitBoundMs());
     QVERIFY(!follower.isFinished());
     m_print.stopScheduler();
-    QTRY_VERIFY_WITH_TIMEOUT(follower.isFinished(), kOutcomeMs);
+    QTRY_VERIFY_WITH_TIMEOUT(follower.isFinished(), vornexa::test::waitBoundMs());
     // Nobody can know now whether the job will print: it is said so, with
     // the job's name, and the cancel is owed.
     QVERIFY(printJobOutcomeUnknown(follower.outcome()));
@@ -1499,10 +1503,10 @@ void ReportPrintSystemTest::aJobLeftWithASchedulerThatDiedIsCancelledWhenItComes
     // Back on the same spool, the scheduler has the job again and would
     // print it: the cancel that could not get through gets through now.
     QVERIFY2(m_print.restartScheduler(&error), qPrintable(error));
-    QTRY_COMPARE_WITH_TIMEOUT(stateOfJob(), cancelled, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(stateOfJob(), cancelled, vornexa::test::waitBoundMs());
     // The canceller hears the print system's answer on its own thread: the
     // job may show cancelled a moment before the debt is settled.
-    QTRY_VERIFY_WITH_TIMEOUT(!PrintJobCanceller::owes(queue, submitted.jobId), kOutcomeMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!PrintJobCanceller::owes(queue, submitted.jobId), vornexa::test::waitBoundMs());
     QCOMPARE(m_print.queuedJobs(), QStringList());
     QCOMPARE(m_print.receivedJobs(queue), 0);
     // The log tells the cancel that did not get through and the try that
@@ -1616,26 +1620,26 @@ void ReportPrintSystemTest::aCancelThePrintSystemNeverTookIsNotClaimedAfterAnEmp
     environment.insert(QStringLiteral("CUPS_SERVER"), m_print.socketPath());
     tool.setProcessEnvironment(environment);
     tool.start(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), queue});
-    QVERIFY(tool.waitForStarted());
+    QVERIFY(tool.waitForStarted(vornexa::test::waitBoundMs()));
     QByteArray said;
     QVERIFY(QTest::qWaitFor(
         [&tool, &said] {
             said += tool.readAllStandardError();
             return said.count('\n') >= 2 || tool.state() == QProcess::NotRunning;
         },
-        kOutcomeMs));
+        vornexa::test::waitBoundMs()));
     QVERIFY2(m_print.waitForSchedulerBack(&error, kOutcomeMs), qPrintable(error));
     const QString job = QString::fromUtf8(said).section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 2, 2);
     const int number = job.section(QLatin1Char('-'), -1).toInt();
     QVERIFY2(number > 0, said.constData());
 
     // The device delivers what it had: the job may well have printed.
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, vornexa::test::waitBoundMs());
 
     // Back on an emptied spool, while the tool still waits: the print system
     // no longer has the job, and its number is not handed out again.
     QVERIFY2(m_print.restartSchedulerOnEmptySpool(number + 100, &error), qPrintable(error));
-    QVERIFY(QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, kOutcomeMs));
+    QVERIFY(QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, vornexa::test::waitBoundMs()));
     said += tool.readAllStandardError();
     QCOMPARE(tool.exitCode(), 3);
     const QStringList lines = QString::fromUtf8(said).split(QLatin1Char('\n'));
@@ -1667,7 +1671,7 @@ void ReportPrintSystemTest::theA4DialogOffersTheSidesThePrintSystemLists()
     auto *queues = dialog.findChild<QComboBox *>(QStringLiteral("a4PrintPrinter"));
     auto *sides = dialog.findChild<QComboBox *>(QStringLiteral("a4PrintSides"));
     QVERIFY(queues && sides);
-    QTRY_VERIFY_WITH_TIMEOUT(queues->findData(QStringLiteral("CounterPrinter")) >= 0, kOutcomeMs);
+    QTRY_VERIFY_WITH_TIMEOUT(queues->findData(QStringLiteral("CounterPrinter")) >= 0, vornexa::test::waitBoundMs());
     queues->setCurrentIndex(queues->findData(QStringLiteral("CounterPrinter")));
     QCOMPARE(sides->count(), 1);
     QCOMPARE(sides->itemText(0), QStringLiteral("One-sided"));
@@ -1712,7 +1716,7 @@ void ReportPrintSystemTest::anA4RangePastTheLastPageReachesNoQueue()
     scope->setCurrentIndex(scope->findData(-1));
     page.printA4();
     QCOMPARE(context.printPageCounts, QList<int>{pages});
-    QTRY_COMPARE_WITH_TIMEOUT(context.presenter.shown.size(), 1, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(context.presenter.shown.size(), 1, vornexa::test::waitBoundMs());
     const RecordingMessagePresenter::Message &told = context.presenter.shown.first();
     QCOMPARE(told.kind, MessagePresenter::Kind::Warning);
     QVERIFY2(told.text.contains(QStringLiteral("pages: page")) || told.text.contains(QStringLiteral("pages: pages")),
@@ -1770,7 +1774,7 @@ void ReportPrintSystemTest::anA4RangeKeepsTheWholeDocumentsPageNumbers()
     }
     QVERIFY2(job.ok, qPrintable(job.message));
     // The queue's files, oldest first, once the new one is written whole.
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, vornexa::test::waitBoundMs());
     const QStringList jobs = m_print.waitForJobs(queue, 1);
     QCOMPARE(jobs.size(), received + 1);
     const QStringList texts = vornexa::test::pdfText(jobs.last()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
