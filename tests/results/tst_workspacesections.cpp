@@ -653,6 +653,9 @@ void WorkspaceSectionsTest::theWidgetAtTheTopStaysThereAcrossAChange()
         shown(contextFor(resultFixture(QStringLiteral("full")), &workstation), ResultWorkspaceDialog::Sections::All);
     QVERIFY(dialog);
     dialog->smoothScrollingAction()->setChecked(false);
+    // The page is read once it has settled, however long a busy machine
+    // takes, and after a few more turns.
+    QTRY_VERIFY(dialog->isPageSettled());
     settle(200);
     // Somewhere in the middle of the page.
     QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
@@ -668,6 +671,7 @@ void WorkspaceSectionsTest::theWidgetAtTheTopStaysThereAcrossAChange()
         dialog->clientViewButton()->click();
     else
         QVERIFY(dialog->saveReportLanguageChoice(QStringLiteral("tl")));
+    QTRY_VERIFY(dialog->isPageSettled());
     settle(400);
     const int after = dialog->scrollArea()->offsetOf(before.widget);
     QVERIFY2(qAbs(after - before.offset) <= 4,
