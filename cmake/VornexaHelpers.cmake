@@ -13,14 +13,29 @@ function(vornexa_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# How the registered test <name> runs: its time-out in seconds (120 when
-# empty), the same bound for each of its test functions, and its
-# environment: the offscreen platform unless display is true, the virtual
-# screen's size and the scale when given.
+# vornexa_test_timeout(<out_var> <seconds>): a test's time-out, a guard
+# against a hang that a run on a busy machine stays well inside, stretched
+# by VORNEXA_TEST_TIME_SCALE when configuring sees it (a whole number;
+# scripts/busy-check.sh sets it for the machine it keeps busy, and the
+# tests' own waits read it too, tests/support/WaitBound.h).
+function(vornexa_test_timeout out_var seconds)
+  set(scale 1)
+  if("$ENV{VORNEXA_TEST_TIME_SCALE}" MATCHES "^[1-9][0-9]*$")
+    set(scale "$ENV{VORNEXA_TEST_TIME_SCALE}")
+  endif()
+  math(EXPR scaled "${seconds} * ${scale}")
+  set(${out_var} ${scaled} PARENT_SCOPE)
+endfunction()
+
+# How the registered test <name> runs: its time-out in seconds (300 when
+# empty; stretched as vornexa_test_timeout says), the same bound for each
+# of its test functions, and its environment: the offscreen platform unless
+# display is true, the virtual screen's size and the scale when given.
 function(_vornexa_set_test_run name display timeout screen scale)
   if(NOT timeout)
-    set(timeout 120)
+    set(timeout 300)
   endif()
+  vornexa_test_timeout(timeout ${timeout})
   # QtTest stops a single test function after five minutes of its own; on a
   # machine busy with other work one heavy function may need longer, and the
   # program's own time-out is the bound that counts.
@@ -39,14 +54,17 @@ function(_vornexa_set_test_run name display timeout screen scale)
 endfunction()
 
 # vornexa_add_test(<name> SOURCES ... LIBS ... [DISPLAY [SCREEN WxHxD] [SCALE factor]]
-#                  [TIMEOUT seconds] [LABELS ...])
+#                  [TIMEOUT seconds] [LABELS ...] [ARGS ...])
 # A QtTest executable registered with ctest. Tests run on the offscreen
 # platform unless DISPLAY is given (then each runs on a virtual X display of
 # its own, 1920x1080x24 unless SCREEN names another, at the scale SCALE
-# gives). Every test isolates HOME and the XDG folders
-# itself (tests/support/TestSupport.h).
+# gives). ARGS go to the program: the test functions (or function:row) this
+# registration runs, when a long program is split into several
+# registrations (vornexa_add_test_on_screen registers the rest). Every
+# test isolates HOME and the XDG folders itself
+# (tests/support/TestSupport.h).
 function(vornexa_add_test name)
-  cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT;SCREEN;SCALE" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT;SCREEN;SCALE" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vornexa_testsupport Qt5::Test ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
@@ -57,9 +75,9 @@ function(vornexa_add_test name)
   if(ARG_DISPLAY)
     # Each test that needs a screen gets an X display of its own.
     add_test(NAME ${name}
-      COMMAND bash "${CMAKE_SOURCE_DIR}/tests/support/run-on-own-display.sh" $<TARGET_FILE:${name}>)
+      COMMAND bash "${CMAKE_SOURCE_DIR}/tests/support/run-on-own-display.sh" $<TARGET_FILE:${name}> ${ARG_ARGS})
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   endif()
   _vornexa_set_test_run("${name}" "${ARG_DISPLAY}" "${ARG_TIMEOUT}" "${ARG_SCREEN}" "${ARG_SCALE}")
   if(ARG_LABELS)

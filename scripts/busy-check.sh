@@ -8,7 +8,8 @@
 #
 # --rounds N   how many runs in a row, 1 or more (default 3)
 # --workers N  busy processes beside the suite, 1 or more (default twice the
-#              cores)
+#              cores); the tests' waits and time-outs stretch by the load per
+#              core (VORNEXA_TEST_TIME_SCALE)
 # -h, --help   prints this text and does nothing else
 #
 # Exit status: 0 every round passed (and 0 for --help), 1 a round failed, 64
@@ -31,6 +32,13 @@ while [[ $# -gt 0 ]]; do
 done
 
 install_packages
+
+# Each core carries its share of the busy processes and of the suite: the
+# tests' waits and time-outs stretch by that share (tests/support/WaitBound.h
+# and vornexa_test_timeout; configuring in scripts/test.sh reads it), so
+# only a hang reaches them. A whole number, at least 1.
+cores=$(nproc 2>/dev/null || echo 2)
+export VORNEXA_TEST_TIME_SCALE=$(( (workers + 2 * cores - 1) / cores ))
 
 stress-ng --cpu "$workers" --timeout 0 --quiet &
 busy_pid=$!

@@ -10,7 +10,7 @@
 # --runs N     try exactly N inputs per target from a fresh scratch corpus
 #              (what ctest does); nothing is kept.
 # --max-len N  the largest input in bytes (default 65536; 4096 with --runs,
-#              which must finish within ctest's time). Inputs may take
+#              which keeps a ctest run short on an idle machine). Inputs may take
 #              any length up to it from the first run on (-len_control=0):
 #              libFuzzer's own slow growth keeps a short run under a few
 #              hundred bytes, below the sizes the parsers meet in use.

@@ -51,7 +51,9 @@ start_virtual_display() {
     done
     Xvfb ":$number" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     test_environment_xvfb_pid=$!
-    for _ in $(seq 1 50); do
+    # Up within a second on an idle machine; two minutes is for a hang only.
+    local waited=$SECONDS
+    while [ $((SECONDS - waited)) -lt 120 ]; do
         [ -e "/tmp/.X11-unix/X$number" ] && break
         sleep 0.1
     done

@@ -205,7 +205,7 @@ void TestIntakeRestart::typedClientSurvivesARestart()
     applyClinicTheme(qApp);
 
     auto window = std::make_unique<CameraViewer>();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get(), vornexa::test::waitBoundMs()));
     QPushButton *newClient = buttonWithText(window.get(), QStringLiteral("New Client"));
     QVERIFY(newClient);
 
@@ -231,7 +231,8 @@ void TestIntakeRestart::typedClientSurvivesARestart()
     // up to its first paint.
     WorkstationProcess workstation(home, {"VORNEXA_STARTUP_PROBE=1"});
     QVERIFY(workstation.waitForStarted());
-    QVERIFY2(workstation.process.waitForFinished(60000), "the restarted program did not reach its first paint");
+    QVERIFY2(workstation.process.waitForFinished(vornexa::test::waitBoundMs()),
+             "the restarted program did not reach its first paint");
     QCOMPARE(workstation.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(workstation.process.exitCode(), 0);
     QVERIFY(workstation.process.readAllStandardOutput().contains("VORNEXA_STARTUP_PROBE first_paint_ms="));

@@ -98,7 +98,7 @@ bool abortAndWait(QProcess &process)
 {
     if (::kill(pid_t(process.processId()), SIGABRT) != 0)
         return false;
-    return process.waitForFinished(60000);
+    return process.waitForFinished(vornexa::test::waitBoundMs());
 }
 
 } // namespace
@@ -133,7 +133,7 @@ void TestNoCoreDumps::aPlainProgramHereLeavesACoreFileWithTheClientsWords()
     plain.setWorkingDirectory(folder.path());
     plain.setStandardOutputFile(QProcess::nullDevice());
     plain.start(kCoreFilesAllowed.first(), kCoreFilesAllowed.mid(1) << "cat" << folder.filePath("intake.json"));
-    QVERIFY(plain.waitForStarted(10000));
+    QVERIFY(plain.waitForStarted(vornexa::test::waitBoundMs()));
     QVERIFY(record.waitUntilRead(30000));
     QVERIFY(abortAndWait(plain));
     QCOMPARE(plain.exitStatus(), QProcess::CrashExit);
@@ -173,7 +173,7 @@ void TestNoCoreDumps::aToolReadingClientDataLeavesNoCoreFile()
         {"HALCYRENTIX_DATA_ROOT=" + folder.filePath("data-root"), "QT_QPA_PLATFORM=offscreen"}, folder.path()));
     process.start(kCoreFilesAllowed.first(), kCoreFilesAllowed.mid(1)
                                                  << QStringLiteral(VORNEXA_BIN_DIR "/") + tool << arguments);
-    QVERIFY(process.waitForStarted(10000));
+    QVERIFY(process.waitForStarted(vornexa::test::waitBoundMs()));
     QVERIFY2(record.waitUntilRead(60000), "the tool did not read the client record");
     QVERIFY(abortAndWait(process));
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);

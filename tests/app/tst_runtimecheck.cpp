@@ -220,9 +220,9 @@ void TestRuntimeCheck::theLockIsAlreadyRunningOnlyWhenAnotherInstanceHoldsIt()
         // The lock's own content, naming a process that has ended.
         QProcess ended;
         ended.start(QStringLiteral("true"), QStringList());
-        QVERIFY(ended.waitForStarted(10000));
+        QVERIFY(ended.waitForStarted(vornexa::test::waitBoundMs()));
         const qint64 pid = ended.processId();
-        QVERIFY(ended.waitForFinished(10000));
+        QVERIFY(ended.waitForFinished(vornexa::test::waitBoundMs()));
         QVERIFY(vornexa::test::writeBytes(lockPath, QByteArray::number(pid) + "\nHalcyrentix\n"
                                                         + QSysInfo::machineHostName().toUtf8() + '\n'));
     }
@@ -236,7 +236,7 @@ void TestRuntimeCheck::theLockIsAlreadyRunningOnlyWhenAnotherInstanceHoldsIt()
     InstanceLockResult taken = InstanceLockResult::Failed;
     DataFolderState state = DataFolderState::CannotLock;
     {
-        vornexa::test::Watchdog watchdog(30000, "the lock meeting " + setting.toStdString());
+        vornexa::test::Watchdog watchdog(vornexa::test::waitBoundMs(), "the lock meeting " + setting.toStdString());
         std::unique_ptr<vornexa::test::WithoutReadOverride> asAUser;
         if (setting == QLatin1String("read-only") || setting.startsWith(QLatin1String("foreign"))) {
             asAUser.reset(new vornexa::test::WithoutReadOverride);

@@ -111,7 +111,7 @@ void TestSingleInstance::secondStartIsRefusedWithoutTouchingFiles()
     QVERIFY(::kill(pid_t(first.process.processId()), SIGCONT) == 0);
     QCOMPARE(first.process.state(), QProcess::Running);
     first.process.terminate(); // SIGTERM
-    QVERIFY(first.process.waitForFinished(10000));
+    QVERIFY(first.process.waitForFinished(vornexa::test::waitBoundMs()));
 }
 
 void TestSingleInstance::lockOfACrashedInstanceIsTakenOver()
@@ -124,7 +124,7 @@ void TestSingleInstance::lockOfACrashedInstanceIsTakenOver()
         QVERIFY(crashed.waitForStarted());
         QVERIFY(!crashed.waitForWindow(WorkstationProcess::mainWindowTitlePattern()).isEmpty());
         crashed.process.kill(); // SIGKILL: the lock file stays behind
-        QVERIFY(crashed.process.waitForFinished(10000));
+        QVERIFY(crashed.process.waitForFinished(vornexa::test::waitBoundMs()));
         QCOMPARE(lockOwner(lockPath), crashed.pid().toLatin1());
     }
 
@@ -134,7 +134,7 @@ void TestSingleInstance::lockOfACrashedInstanceIsTakenOver()
              "the stale lock was not taken over");
     QCOMPARE(lockOwner(lockPath), next.pid().toLatin1());
     next.process.terminate();
-    QVERIFY(next.process.waitForFinished(10000));
+    QVERIFY(next.process.waitForFinished(vornexa::test::waitBoundMs()));
 }
 
 VORNEXA_TEST_MAIN_CORE(TestSingleInstance)

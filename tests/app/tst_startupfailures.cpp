@@ -365,7 +365,7 @@ void TestStartupFailures::aDataFileThatIsNotARegularFileStopsStartUp()
     bool listSaved = true, historySaved = true;
     {
         const OnHomeOf onHome(home);
-        vornexa::test::Watchdog watchdog(60000, "the writers meeting a " + kind.toStdString());
+        vornexa::test::Watchdog watchdog(vornexa::test::waitBoundMs(), "the writers meeting a " + kind.toStdString());
         if (name == QLatin1String("clients.json"))
             listSaved = saveClients(QJsonArray{QJsonObject{{"name", "MARIA SANTOS"}}}, &listError);
         else
@@ -486,7 +486,7 @@ void TestStartupFailures::copiesAPersonKeepsSurviveAStart()
     QVERIFY(workstation.waitForStarted());
     QVERIFY2(!workstation.waitForWindow(WorkstationProcess::mainWindowTitlePattern()).isEmpty(), "no main window");
     workstation.process.terminate();
-    QVERIFY(workstation.process.waitForFinished(30000));
+    QVERIFY(workstation.process.waitForFinished(vornexa::test::waitBoundMs()));
 
     QCOMPARE(vornexa::test::readBytes(copyPath), copyBytes);
     QVERIFY2(!QFileInfo::exists(unfinishedSave), "the unfinished save is still there");
@@ -691,9 +691,9 @@ void TestStartupFailures::storageItCannotUseIsToldByNameAndCause()
         // Its content names a process that has ended.
         QProcess ended;
         ended.start(QStringLiteral("true"), QStringList());
-        QVERIFY(ended.waitForStarted(10000));
+        QVERIFY(ended.waitForStarted(vornexa::test::waitBoundMs()));
         const qint64 pid = ended.processId();
-        QVERIFY(ended.waitForFinished(10000));
+        QVERIFY(ended.waitForFinished(vornexa::test::waitBoundMs()));
         const QString lock = root + "/Halcyrentix.lock";
         QVERIFY(vornexa::test::writeBytes(lock, QByteArray::number(pid) + "\nHalcyrentix\n"
                                                     + QSysInfo::machineHostName().toUtf8() + '\n'));

@@ -48,7 +48,7 @@ void TestStartupFont::applicationFontIsTheBrandingSize()
 
     WorkstationProcess workstation(home, {"VORNEXA_STARTUP_PROBE=1"});
     QVERIFY(workstation.waitForStarted());
-    QVERIFY2(workstation.process.waitForFinished(60000), "the probe did not end the program");
+    QVERIFY2(workstation.process.waitForFinished(vornexa::test::waitBoundMs()), "the probe did not end the program");
     QCOMPARE(workstation.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(workstation.process.exitCode(), 0);
 

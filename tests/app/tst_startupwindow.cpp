@@ -71,10 +71,10 @@ void TestStartupWindow::mainWindowCoversTheScreen()
              QString::fromUtf8("VORNEXA — VORNEXA Wellness Center — Wellness Consultation Workspace v10.0.0"));
 
     // Its own layout passes may follow the first map: wait for them.
-    QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window), QRect(QPoint(0, 0), screen), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window), QRect(QPoint(0, 0), screen), vornexa::test::waitBoundMs());
 
     workstation.process.terminate();
-    QVERIFY(workstation.process.waitForFinished(10000));
+    QVERIFY(workstation.process.waitForFinished(vornexa::test::waitBoundMs()));
 }
 
 void TestStartupWindow::aDamagedVoicePackNeverHoldsTheWindow_data()
@@ -106,7 +106,7 @@ void TestStartupWindow::aDamagedVoicePackNeverHoldsTheWindow()
     QVERIFY(workstation.process.state() == QProcess::Running);
 
     workstation.process.terminate();
-    QVERIFY(workstation.process.waitForFinished(10000));
+    QVERIFY(workstation.process.waitForFinished(vornexa::test::waitBoundMs()));
 }
 
 VORNEXA_TEST_MAIN_CORE(TestStartupWindow)

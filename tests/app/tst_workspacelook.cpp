@@ -48,7 +48,7 @@ void TestWorkspaceLook::initTestCase()
     applyClinicTheme(qApp);
     window = std::make_unique<CameraViewer>();
     window->showNormal();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get(), vornexa::test::waitBoundMs()));
 }
 
 void TestWorkspaceLook::consoleStateLabelWearsItsStateColour()

@@ -380,7 +380,7 @@ private Q_SLOTS:
         page.resize(width, 2400);
         visuals->resize(width, 2400);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, vornexa::test::waitBoundMs()));
         auto *row = visuals->findChild<QHBoxLayout *>(QStringLiteral("consultationSnapshotRow"));
         QVERIFY(row);
         QCOMPARE(row->count(), 2);

@@ -163,7 +163,7 @@ private Q_SLOTS:
         gauge.advanceFrame();
         // Frame 1 of an ease-out cubic already covers about 7.7 % of the way.
         QCOMPARE(gauge.shownValue(), int(std::lround(80 * (1 - std::pow(1 - 1 / 38.0, 3)))));
-        QTRY_COMPARE_WITH_TIMEOUT(gauge.frame(), 38, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(gauge.frame(), 38, vornexa::test::waitBoundMs());
         QVERIFY(!gauge.isAnimating());
         QCOMPARE(gauge.shownValue(), 80);
         gauge.resize(225, 225);
@@ -265,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(BodySystemProfileChart::rowReveal(1.0, 10, 11), 1.0);
         BodySystemProfileChart chart(QJsonArray{system("A", "baseline")});
         QCOMPARE(chart.revealProgress(), 0.0);
-        QTRY_COMPARE_WITH_TIMEOUT(chart.revealProgress(), 1.0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(chart.revealProgress(), 1.0, vornexa::test::waitBoundMs());
         QVERIFY(!chart.isRevealing());
     }
 

@@ -38,7 +38,7 @@ private Q_SLOTS:
         SquareScannerFrame square(label);
         square.resize(frame);
         square.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&square));
+        QVERIFY(QTest::qWaitForWindowExposed(&square, vornexa::test::waitBoundMs()));
         QCOMPARE(label->geometry(), content);
     }
 
@@ -47,7 +47,7 @@ private Q_SLOTS:
         auto *label = new QLabel;
         SquareScannerFrame square(label);
         square.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&square));
+        QVERIFY(QTest::qWaitForWindowExposed(&square, vornexa::test::waitBoundMs()));
         const QList<QSize> sizes{{400, 400}, {900, 500}, {500, 900}, {1200, 1200}, {360, 361}};
         for (const QSize &size : sizes) {
             square.resize(size);
@@ -87,7 +87,7 @@ private Q_SLOTS:
         auto *label = new QLabel;
         SquareScannerFrame square(label);
         square.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&square));
+        QVERIFY(QTest::qWaitForWindowExposed(&square, vornexa::test::waitBoundMs()));
         delete label;
         square.resize(700, 500);
         QVERIFY(square.content() == nullptr);
@@ -97,7 +97,7 @@ private Q_SLOTS:
         auto *moved = new QLabel;
         SquareScannerFrame frame(moved);
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(QTest::qWaitForWindowExposed(&frame, vornexa::test::waitBoundMs()));
         moved->setParent(&other);
         moved->setGeometry(1, 2, 3, 4);
         frame.resize(800, 600);

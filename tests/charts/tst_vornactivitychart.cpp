@@ -228,7 +228,7 @@ private Q_SLOTS:
         takeControl(chart);
         chart.resize(700, 90);
         chart.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QVERIFY(QTest::qWaitForWindowExposed(&chart, vornexa::test::waitBoundMs()));
         PaintCounter paints(&chart);
         QCoreApplication::processEvents();
         paints.reset();
@@ -306,9 +306,9 @@ private Q_SLOTS:
         chart.setLinked(true);
         for (int i = 0; i < 24; ++i)
             chart.notePacket();
-        QTRY_VERIFY_WITH_TIMEOUT(chart.level() > 0.7, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(chart.level() > 0.7, vornexa::test::waitBoundMs());
         QCOMPARE(chart.pendingPackets(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(chart.level() < 0.3, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(chart.level() < 0.3, vornexa::test::waitBoundMs());
     }
 
     void sixtySecondsOfTrafficKeepBuffersBounded()

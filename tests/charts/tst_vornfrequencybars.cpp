@@ -122,7 +122,7 @@ private Q_SLOTS:
 
         panel.resize(640, 420);
         panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(QTest::qWaitForWindowExposed(&panel, vornexa::test::waitBoundMs()));
         QTRY_VERIFY(panel.catalogueLoaded());
         QCOMPARE(panel.isScanning(), false);
 
@@ -563,7 +563,7 @@ private Q_SLOTS:
         VornFrequencyBars panel(m_allPictures);
         panel.resize(900, 700);
         panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(QTest::qWaitForWindowExposed(&panel, vornexa::test::waitBoundMs()));
         PaintCounter paints(&panel);
         QCoreApplication::processEvents();
         paints.reset();
@@ -606,12 +606,12 @@ private Q_SLOTS:
         paints.reset();
 
         // The animation timer itself drives frames at about 30 a second.
-        QTRY_VERIFY_WITH_TIMEOUT(paints.count >= 3, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(paints.count >= 3, vornexa::test::waitBoundMs());
         panel.setScanning(false);
         paints.reset();
         // The still frame is painted and the animation timer, the only
         // source of further frames, has stopped.
-        QTRY_VERIFY_WITH_TIMEOUT(paints.count >= 1 && !panel.isAnimating(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(paints.count >= 1 && !panel.isAnimating(), vornexa::test::waitBoundMs());
         QCOMPARE(paints.count, 1);
     }
 

@@ -216,7 +216,7 @@ private Q_SLOTS:
                 return std::all_of(cards.cbegin(), cards.cend(),
                                    [](QGraphicsItem *card) { return card->opacity() == 1.0; });
             };
-            QTRY_VERIFY_WITH_TIMEOUT(allLit(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(allLit(), vornexa::test::waitBoundMs());
             for (QGraphicsItem *card : cardsOf(view))
                 QCOMPARE(card->opacity(), 1.0);
             QVERIFY(details->toPlainText().startsWith(QStringLiteral("2 matching cards")));

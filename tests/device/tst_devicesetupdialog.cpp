@@ -599,7 +599,7 @@ void DeviceSetupDialogTest::savedInImportModeKeepsImport()
     DeviceSetupDialog dialog(&connection, owner.context);
     owner.attach(dialog);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
 
     // The dialog shows import, and the live device's row is not in use.
     auto *mode = child<QComboBox>(&dialog, "connectionCombo");
@@ -676,9 +676,9 @@ void DeviceSetupDialogTest::enterPressesTheSaveButtonDrawnAsTheDefault()
     DeviceSetupDialog dialog(&connection, owner.context);
     owner.attach(dialog);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
     QApplication::setActiveWindow(&dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
 
     // The save button alone is drawn filled (the default look).
     auto *save = child<QPushButton>(&dialog, "saveButton");

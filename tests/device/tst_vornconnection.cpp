@@ -61,7 +61,7 @@ public:
         int offset = 0;
         QElapsedTimer timer;
         timer.start();
-        while (offset < bytes.size() && timer.elapsed() < 10000) {
+        while (offset < bytes.size() && timer.elapsed() < vornexa::test::waitBoundMs()) {
             const ssize_t n = ::write(m_master, bytes.constData() + offset, size_t(bytes.size() - offset));
             if (n > 0)
                 offset += int(n);
@@ -106,7 +106,7 @@ bool queuedEventsRan()
     QObject anchor;
     QMetaObject::invokeMethod(
         &anchor, [&ran] { ran = true; }, Qt::QueuedConnection);
-    return QTest::qWaitFor([&ran] { return ran; }, 20000);
+    return QTest::qWaitFor([&ran] { return ran; }, vornexa::test::waitBoundMs());
 }
 
 } // namespace
@@ -182,7 +182,7 @@ void VornConnectionTest::serialOverPseudoTerminal()
 
     // The far side goes away: the port reports its error and closes.
     pty.hangUp();
-    QTRY_VERIFY_WITH_TIMEOUT(!connection.isConnected(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!connection.isConnected(), vornexa::test::waitBoundMs());
     QCOMPARE(status.count(), 3);
     QVERIFY(!status.last().at(1).toString().isEmpty());
 
@@ -709,7 +709,7 @@ void VornConnectionTest::bluetoothSerialFailsWithoutCrash()
         reports(status).mid(0, 2),
         (QStringList{"F Device disconnected.", QString::fromUtf8("F Connecting to Bluetooth serial service\u2026")}));
     // No Bluetooth here: the socket reports an error of its own.
-    QTRY_VERIFY_WITH_TIMEOUT(status.count() >= 3, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(status.count() >= 3, vornexa::test::waitBoundMs());
     QVERIFY(!connection.isConnected());
     QVERIFY(!reports(status).last().startsWith("F Connecting"));
     connection.close();
@@ -756,7 +756,7 @@ void VornConnectionTest::bleFailsWithoutCrash()
     connection.close();
     QCOMPARE(connection.statusMessage(), QStringLiteral("Device disconnected."));
     // The controller goes away later.
-    QTRY_VERIFY_WITH_TIMEOUT(!connection.findChild<QLowEnergyController *>(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!connection.findChild<QLowEnergyController *>(), vornexa::test::waitBoundMs());
 }
 
 void VornConnectionTest::bleSubscriptionValue_data()
@@ -814,7 +814,7 @@ void VornConnectionTest::receiverMayCloseOrReopen()
     peer->flush();
     QTRY_VERIFY(seen >= 1);
     if (action == QLatin1String("deleteLater")) {
-        QTRY_VERIFY_WITH_TIMEOUT(connection.isNull(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(connection.isNull(), vornexa::test::waitBoundMs());
         QCOMPARE(seen, packetsSeen);
         return;
     }

@@ -31,7 +31,7 @@ bool oneRetryIntervalPassed(FakeHidControl *fake)
     VornHidDevice witness(nullptr, QStringLiteral(FAKE_HID_DIR));
     witness.start(0x1234, 0x5678);
     const int scans = fake->enumerateCalls();
-    return QTest::qWaitFor([fake, scans] { return fake->enumerateCalls() > scans; }, 20000);
+    return QTest::qWaitFor([fake, scans] { return fake->enumerateCalls() > scans; }, vornexa::test::waitBoundMs());
 }
 
 } // namespace
@@ -136,14 +136,14 @@ void VornHidDeviceTest::lastOpenedInterfaceIsPreferredAfterReconnect()
     // /b becomes openable, /a is unplugged and comes back.
     m_fake->fail("/b", 0);
     m_fake->unplug("/a");
-    QTRY_VERIFY_WITH_TIMEOUT(!device.isOpen(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!device.isOpen(), vornexa::test::waitBoundMs());
     m_fake->unplug("/b");
     // A retry finds neither.
     const int scans = m_fake->enumerateCalls();
-    QTRY_VERIFY_WITH_TIMEOUT(m_fake->enumerateCalls() > scans, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fake->enumerateCalls() > scans, vornexa::test::waitBoundMs());
     m_fake->plug("/a");
     m_fake->plug("/b");
-    QTRY_VERIFY_WITH_TIMEOUT(device.isOpen(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(device.isOpen(), vornexa::test::waitBoundMs());
     QCOMPARE(device.lastOpenedPath(), QByteArray("/a"));
     QCOMPARE(m_fake->opens("/b"), 0);
 }
@@ -174,12 +174,12 @@ void VornHidDeviceTest::absentDeviceReportsOnceThenOpensWhenPlugged()
     const int scansAtStart = m_fake->enumerateCalls();
     QVERIFY(!device.start(kVendor, kProduct));
     // Two retries, both silent.
-    QTRY_VERIFY_WITH_TIMEOUT(m_fake->enumerateCalls() >= scansAtStart + 3, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fake->enumerateCalls() >= scansAtStart + 3, vornexa::test::waitBoundMs());
     QCOMPARE(reports(spy), (QStringList{"F VORN monitoring stopped.", "F " + kNotVisible}));
 
     m_fake->add("/dev/hidraw3", kVendor, kProduct, 0xFF00, "VORN");
     const int scansAtPlug = m_fake->enumerateCalls();
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 3, vornexa::test::waitBoundMs());
     // The next retry opens it, however long the machine takes to get there.
     QCOMPARE(m_fake->enumerateCalls(), scansAtPlug + 1);
     QCOMPARE(reports(spy).last(), QStringLiteral("T VORN connected."));
@@ -197,21 +197,21 @@ void VornHidDeviceTest::unplugReportsOnceAndReconnects()
     // One report is one packet; more than 16 queued reports take two ticks.
     for (int i = 0; i < 20; ++i)
         m_fake->feed("/dev/hidraw0", QByteArray(1 + i, char(i)));
-    QTRY_COMPARE_WITH_TIMEOUT(packets.count(), 20, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(packets.count(), 20, vornexa::test::waitBoundMs());
     QCOMPARE(packets.at(19).at(0).toByteArray(), QByteArray(20, char(19)));
 
     m_fake->unplug("/dev/hidraw0");
     const QStringList lost{"F VORN disconnected (Input/output error). Reconnecting automatically.", "F " + kNotVisible};
-    QTRY_COMPARE_WITH_TIMEOUT(reports(spy), lost, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(reports(spy), lost, vornexa::test::waitBoundMs());
     // A further retry says nothing more.
     const int scans = m_fake->enumerateCalls();
-    QTRY_VERIFY_WITH_TIMEOUT(m_fake->enumerateCalls() > scans, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fake->enumerateCalls() > scans, vornexa::test::waitBoundMs());
     QCOMPARE(reports(spy), lost);
     m_fake->plug("/dev/hidraw0");
-    QTRY_VERIFY_WITH_TIMEOUT(device.isOpen(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(device.isOpen(), vornexa::test::waitBoundMs());
     QCOMPARE(reports(spy).last(), QStringLiteral("T VORN connected."));
     m_fake->feed("/dev/hidraw0", QByteArray("again"));
-    QTRY_COMPARE_WITH_TIMEOUT(packets.count(), 21, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(packets.count(), 21, vornexa::test::waitBoundMs());
     QCOMPARE(packets.last().at(0).toByteArray(), QByteArray("again"));
 }
 
@@ -321,7 +321,7 @@ void VornHidDeviceTest::slotMayStopOrRestart()
         m_fake->feed("/dev/hidraw0", QByteArray(1, char(i)));
     // Reports are read on the window's thread: once the count is reached, the
     // read that stopped the device has returned and nothing more can come.
-    QTRY_COMPARE_WITH_TIMEOUT(seen, packetsSeen, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(seen, packetsSeen, vornexa::test::waitBoundMs());
     QCOMPARE(device.isOpen(), restart);
     QCOMPARE(m_fake->openHandles(), restart ? 1 : 0);
     if (!restart)
@@ -381,7 +381,7 @@ void VornHidDeviceTest::slotMayDeleteLater()
     });
     for (int i = 0; i < 3; ++i)
         m_fake->feed("/dev/hidraw0", QByteArray(1, char(i)));
-    QTRY_VERIFY_WITH_TIMEOUT(device.isNull(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(device.isNull(), vornexa::test::waitBoundMs());
     QVERIFY(seen >= 1);
     QCOMPARE(m_fake->openHandles(), 0);
     QCOMPARE(m_fake->exitCalls(), exitsBefore + 1);

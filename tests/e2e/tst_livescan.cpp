@@ -110,9 +110,9 @@ void TestLiveScan::liveScanEndsInAStoredCompletedRecord()
     // the start delay runs in case the first press came before the device was
     // ready (a press during the delay is ignored by the workstation).
     QTRY_VERIFY2_WITH_TIMEOUT(vornexa::test::loopbackSocketInTable(QStringLiteral("/proc/net/udp"), port),
-                              "the workstation did not open the device socket", 30000);
+                              "the workstation did not open the device socket", vornexa::test::waitBoundMs());
     const int sentWhenBound = sent;
-    QTRY_VERIFY_WITH_TIMEOUT(sent >= sentWhenBound + 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(sent >= sentWhenBound + 3, vornexa::test::waitBoundMs());
     QElapsedTimer sinceStart;
     sinceStart.start();
     for (int press = 0; press < 3; ++press) {
@@ -125,7 +125,7 @@ void TestLiveScan::liveScanEndsInAStoredCompletedRecord()
     QJsonArray history;
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 90000 && workstation.process.state() == QProcess::Running) {
+    while (waited.elapsed() < vornexa::test::waitBoundMs() && workstation.process.state() == QProcess::Running) {
         QString loadError;
         const QJsonDocument stored = loadProtectedJson(QStringLiteral("vorn_scan_results.json"), &loadError);
         QVERIFY2(loadError.isEmpty(), qPrintable(loadError));
@@ -167,13 +167,11 @@ void TestLiveScan::liveScanEndsInAStoredCompletedRecord()
     // by itself, full screen on the workstation's screen.
     const QString report = workstation.waitForWindow(QStringLiteral("^VORNEXA \u00b7 Scan report$"));
     QVERIFY2(!report.isEmpty(), "the result workspace did not open after the scan");
-    const QByteArray screen =
-        vornexa::test::runProcess("xdotool", {"getdisplaygeometry"}, {}, 5000).standardOutput.trimmed();
+    const QByteArray screen = vornexa::test::runProcess("xdotool", {"getdisplaygeometry"}).standardOutput.trimmed();
     // The window manager may apply the full-screen size a moment later.
     const auto reportSize = [&report] {
         const QList<QByteArray> lines =
-            vornexa::test::runProcess("xdotool", {"getwindowgeometry", "--shell", report}, {}, 5000)
-                .standardOutput.split('\n');
+            vornexa::test::runProcess("xdotool", {"getwindowgeometry", "--shell", report}).standardOutput.split('\n');
         QByteArray width;
         QByteArray height;
         for (const QByteArray &line : lines) {
@@ -184,10 +182,10 @@ void TestLiveScan::liveScanEndsInAStoredCompletedRecord()
         }
         return width + ' ' + height;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(reportSize(), screen, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(reportSize(), screen, vornexa::test::waitBoundMs());
 
     workstation.process.terminate();
-    QVERIFY(workstation.process.waitForFinished(10000));
+    QVERIFY(workstation.process.waitForFinished(vornexa::test::waitBoundMs()));
 }
 
 VORNEXA_TEST_MAIN_CORE(TestLiveScan)

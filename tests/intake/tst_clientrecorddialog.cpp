@@ -268,7 +268,7 @@ private Q_SLOTS:
             dialog.requiredFields().at(index)->setText(QStringLiteral("   "));
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
         dialog.tabs()->setCurrentIndex(shownTab);
 
         QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
@@ -391,7 +391,7 @@ private Q_SLOTS:
         QCOMPARE(height->text(), QStringLiteral("5"));
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
 
         QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
         QCOMPARE(context.presenter.messages,
@@ -458,7 +458,7 @@ private Q_SLOTS:
         dialog.concernsField()->setPlainText(QStringLiteral("Headaches"));
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
         dialog.tabs()->setCurrentIndex(5);
 
         QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
@@ -539,7 +539,7 @@ private Q_SLOTS:
             qobject_cast<QLineEdit *>(widget)->setText(text);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
         dialog.tabs()->setCurrentIndex(0);
 
         QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
@@ -986,9 +986,9 @@ private Q_SLOTS:
         dialog.concernsField()->setPlainText(QStringLiteral("Kapoy sa hapon"));
         dialog.notesField()->setPlainText(QStringLiteral("Trabaho sa gabii"));
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
         QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
 
         QWidget *start = journeyField(dialog, from);
         QWidget *next = journeyField(dialog, to);
@@ -1045,9 +1045,9 @@ private Q_SLOTS:
         ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
         dialog.goalField()->setPlainText(QStringLiteral("Mas daghang kusog"));
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
         QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
         QWidget *start = journeyField(dialog, field);
         QVERIFY(start);
         const bool footer = field == QLatin1String("cancel") || field == QLatin1String("confirm");
@@ -1078,9 +1078,9 @@ private Q_SLOTS:
         int finished = 0;
         connect(&dialog, &QDialog::finished, this, [&finished] { ++finished; });
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
         QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Maricel Santos"));
         QCOMPARE(dialog.lineField(QStringLiteral("name"))->text(), QStringLiteral("Maricel Santos"));
 
@@ -1118,9 +1118,9 @@ private Q_SLOTS:
         ClientRecordDialog dialog(edit ? ClientRecordDialog::Mode::Edit : ClientRecordDialog::Mode::NewRecord, &active,
                                   &context);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
         QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
         QLineEdit *name = dialog.lineField(QStringLiteral("name"));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(name));
         name->selectAll();
@@ -1141,9 +1141,9 @@ private Q_SLOTS:
         QFETCH(QString, field);
         ClientRecordDialog dialog(ClientRecordDialog::Mode::NewRecord, &active, &context);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
         QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
         auto *area = qobject_cast<QPlainTextEdit *>(journeyField(dialog, field));
         QVERIFY(area);
         for (int page = 0; page < dialog.tabs()->count(); ++page) {

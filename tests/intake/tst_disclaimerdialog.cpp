@@ -73,7 +73,7 @@ private Q_SLOTS:
         DisclaimerDialog dialog;
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
         for (const QChar step : steps) {
             if (step == QLatin1Char('c'))
                 QTest::mouseClick(dialog.checkAllButton(), Qt::LeftButton);
@@ -95,7 +95,7 @@ private Q_SLOTS:
     {
         DisclaimerDialog dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
         QCheckBox *box = dialog.checkBoxes().at(3);
         QLabel *statement = nullptr;
         for (QLabel *label : box->parentWidget()->findChildren<QLabel *>())
@@ -135,7 +135,7 @@ private Q_SLOTS:
         DisclaimerDialog dialog;
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
         QTest::mouseClick(dialog.checkAllButton(), Qt::LeftButton);
         QVERIFY(dialog.confirmButton()->isEnabled());
         if (way == QLatin1String("escape"))
@@ -155,7 +155,7 @@ private Q_SLOTS:
         installClinicTheme(qobject_cast<QApplication *>(QCoreApplication::instance()));
         DisclaimerDialog dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
         QVERIFY(dialog.styleSheet().isEmpty());
         QCOMPARE(dialog.checkAllButton()->styleSheet(), QString());
         QCOMPARE(dialog.uncheckAllButton()->styleSheet(), QString());

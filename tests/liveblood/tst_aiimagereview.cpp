@@ -403,7 +403,8 @@ bool AiImageReviewTest::runReview(LocalHttpServer *server, RecordingContext *wor
     if (options.afterRequest)
         options.afterRequest();
     const int before = workstation->presenter.shown.size() + review->calls;
-    if (!QTest::qWaitFor([&] { return workstation->presenter.shown.size() + review->calls != before; }, 20000))
+    if (!QTest::qWaitFor([&] { return workstation->presenter.shown.size() + review->calls != before; },
+                         vornexa::test::waitBoundMs()))
         return false;
     // One outcome: a second one would follow at once, so a short spell.
     QTest::qWait(20);

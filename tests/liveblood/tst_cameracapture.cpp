@@ -92,7 +92,7 @@ void CameraCaptureTest::generatedVideoReachesTheLatestFrameAndEndsWithOneStopped
     QSignalSpy errors(worker, &CameraCaptureWorker::cameraError);
     QSignalSpy stopped(worker, &CameraCaptureWorker::captureStopped);
     QSignalSpy painted(&controller, &CameraController::liveFrameReady);
-    QVERIFY(stopped.wait(20000));
+    QVERIFY(stopped.wait(vornexa::test::waitBoundMs()));
     QCoreApplication::processEvents();
     qunsetenv("HALCYRENTIX_CAMERA_SOURCE");
 
@@ -122,7 +122,7 @@ void CameraCaptureTest::cameraThatOpensWithNeitherBackendNamesItsIndex()
     QVERIFY(controller.startCameraCaptureThread(0, QSize(1280, 720)));
     QSignalSpy errors(controller.captureWorker(), &CameraCaptureWorker::cameraError);
     QSignalSpy stopped(controller.captureWorker(), &CameraCaptureWorker::captureStopped);
-    QVERIFY(stopped.wait(5000));
+    QVERIFY(stopped.wait(vornexa::test::waitBoundMs()));
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.first().at(0).toString(),
              QStringLiteral("Camera 0 could not be opened. It may be disconnected or in use by another application."));
@@ -179,7 +179,7 @@ void CameraCaptureTest::oneGoodReadBetweenFailuresRestartsTheCount()
     camera->script = [](int index) { return ScriptedCamera::Read{index == 29 || index >= 59, 0}; };
     QVERIFY(controller.startCameraCaptureThread(0, QSize(640, 480)));
     QSignalSpy errors(controller.captureWorker(), &CameraCaptureWorker::cameraError);
-    QTRY_VERIFY_WITH_TIMEOUT(camera->reads.load() > 65, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(camera->reads.load() > 65, vornexa::test::waitBoundMs());
     QVERIFY(controller.stopCamera());
     QCOMPARE(errors.count(), 0);
 }
@@ -198,12 +198,12 @@ void CameraCaptureTest::busyGuiThreadNeverHoldsMoreThanTwoFrames()
 
     // Let the queue drain, then keep the GUI thread busy (no event taken)
     // while the loop reads more than ten frames.
-    QTRY_VERIFY_WITH_TIMEOUT(worker->undeliveredFrames() == 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(worker->undeliveredFrames() == 0, vornexa::test::waitBoundMs());
     const int emittedBefore = emitted.load();
     const int readsBefore = camera->reads.load();
     QElapsedTimer held;
     held.start();
-    while (camera->reads.load() - readsBefore <= 10 && held.elapsed() < 20000)
+    while (camera->reads.load() - readsBefore <= 10 && held.elapsed() < vornexa::test::waitBoundMs())
         QThread::msleep(5);
     const int emittedDuring = emitted.load() - emittedBefore;
     QVERIFY2(camera->reads.load() - readsBefore > 10, "the loop kept reading");
@@ -316,12 +316,13 @@ void CameraCaptureTest::retryReportsAFailedOpenOnlyForTheCurrentWorker()
     // The GUI thread takes no event meanwhile, so the error stays queued.
     QElapsedTimer held;
     held.start();
-    while ((camera->openCalls.load() < opensBefore + 2 || !errorQueued) && held.elapsed() < 20000)
+    while ((camera->openCalls.load() < opensBefore + 2 || !errorQueued)
+           && held.elapsed() < vornexa::test::waitBoundMs())
         QThread::msleep(5);
     QVERIFY(controller.retryCameraConnection(5, QSize(1280, 720)));
     QTRY_VERIFY(controller.cameraThread()->isFinished());
     // The stale error was queued before the one of camera 5.
-    QTRY_VERIFY_WITH_TIMEOUT(!workstation.presenter.shown.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!workstation.presenter.shown.isEmpty(), vornexa::test::waitBoundMs());
     QCOMPARE(workstation.presenter.shown.size(), 1);
     QVERIFY(workstation.presenter.shown.first().text.startsWith(QStringLiteral("Camera 5 ")));
     QVERIFY(controller.stopCamera());
@@ -387,12 +388,12 @@ void CameraCaptureTest::failureClosesAReadyNoticeStillOpenInsteadOfStackingOnIt(
     });
     watcher.start();
     QVERIFY(controller.retryCameraConnection(0, QSize(640, 480)));
-    QTRY_VERIFY_WITH_TIMEOUT(shown.contains(QStringLiteral("Camera connection failed")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.contains(QStringLiteral("Camera connection failed")), vornexa::test::waitBoundMs());
     QTRY_VERIFY(controller.cameraThread()->isFinished());
     // The watcher has looked at the open boxes twice more: a further box
     // would have been seen.
     QSignalSpy looks(&watcher, &QTimer::timeout);
-    QTRY_VERIFY_WITH_TIMEOUT(looks.size() >= 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(looks.size() >= 2, vornexa::test::waitBoundMs());
     QCOMPARE(shown, (QStringList{"Camera connected", "Camera connection failed"}));
     QCOMPARE(mostOpenAtOnce, 1);
     QVERIFY(controller.stopCamera());

@@ -79,7 +79,7 @@ private Q_SLOTS:
         panel.clipsBox()->populateRelatedVideos({QStringLiteral("Microcytes")});
         panel.resize(900, 500);
         panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(QTest::qWaitForWindowExposed(&panel, vornexa::test::waitBoundMs()));
         QCoreApplication::processEvents();
 
         const QList<QPushButton *> buttons = stripButtons(panel.clipsBox());
@@ -119,7 +119,7 @@ private Q_SLOTS:
         MorphologyNotePanel panel;
         panel.resize(900, 500);
         panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(QTest::qWaitForWindowExposed(&panel, vornexa::test::waitBoundMs()));
         auto *note = panel.findChild<QLabel *>(QStringLiteral("morphologyNoteLabel"));
         QVERIFY(note);
         QVERIFY(!note->styleSheet().isEmpty());

@@ -181,13 +181,14 @@ private Q_SLOTS:
 
         {
             // Everything the window asks of the guidance returns at once.
-            const vornexa::test::Watchdog watchdog(30000, "the window's calls on a damaged pack");
+            const vornexa::test::Watchdog watchdog(vornexa::test::waitBoundMs(),
+                                                   "the window's calls on a damaged pack");
             GuidanceController guidance(QStringLiteral("english"), nullptr, pack.folder());
             QSignalSpy spy(&guidance, &GuidanceController::packChecked);
             QVERIFY(!guidance.voiceCardState().packValid);
             OfflineNarrationGuide *guide = guidance.ensureGuide();
             QVERIFY(!guide->playCue(QStringLiteral("app_ready"), true));
-            QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, vornexa::test::waitBoundMs());
             const NarrationPackManifest status = guidance.packStatus();
             QVERIFY(!status.valid);
             // The refusal names the file and says why.

@@ -344,7 +344,7 @@ void TestNarrationPack::damagedFilesAreRefusedUnreadNamingThem()
 
     NarrationPackManifest result;
     {
-        const vornexa::test::Watchdog watchdog(60000, "the check of a damaged pack");
+        const vornexa::test::Watchdog watchdog(vornexa::test::waitBoundMs(), "the check of a damaged pack");
         result = verifyNarrationPack(pack);
     }
     QVERIFY(!result.valid);

@@ -77,7 +77,7 @@ void TestNarrationPlayback::playerReachesTheEndOfAClip()
     timer.start();
     player.setSource(path);
     player.play();
-    QTRY_VERIFY2_WITH_TIMEOUT(ended || !error.isEmpty(), "no end of media within 5 s", 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(ended || !error.isEmpty(), "no end of media", vornexa::test::waitBoundMs());
     QVERIFY2(error.isEmpty(), qPrintable(error));
     // Played in real time, not skipped.
     QVERIFY2(timer.elapsed() >= 250, qPrintable(QString::number(timer.elapsed())));
@@ -98,16 +98,16 @@ void TestNarrationPlayback::guidePlaysASequenceToTheEnd()
     recorder.attach(guide);
 
     QVERIFY(guide.playSequence({"app_ready", "scan_complete"}));
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.size() >= 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.size() >= 2, vornexa::test::waitBoundMs());
     QCOMPARE(guide.sequencePosition(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.size() >= 3, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.size() >= 3, vornexa::test::waitBoundMs());
     QCOMPARE(recorder.events, (QStringList{"+app_ready", "+scan_complete", "-scan_complete"}));
     QVERIFY2(guide.lastError().isEmpty(), qPrintable(guide.lastError()));
     QVERIFY(guide.currentCue().isEmpty());
 
     // A cue started right after the end plays as well.
     QVERIFY(guide.playCue("app_ready", true));
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.last(), QStringLiteral("-app_ready"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.last(), QStringLiteral("-app_ready"), vornexa::test::waitBoundMs());
 }
 
 void TestNarrationPlayback::pausedClipResumesAndEnds()
@@ -120,9 +120,9 @@ void TestNarrationPlayback::pausedClipResumesAndEnds()
     recorder.attach(guide);
 
     QVERIFY(guide.playCue("app_ready"));
-    QTRY_VERIFY_WITH_TIMEOUT(guide.position() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(guide.position() > 0, vornexa::test::waitBoundMs());
     guide.togglePause();
-    QTRY_VERIFY_WITH_TIMEOUT(guide.isPaused(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(guide.isPaused(), vornexa::test::waitBoundMs());
     const qint64 pausedAt = guide.position();
     QTest::qWait(700); // time passes on purpose, longer than the clip: a paused clip does not end
     QCOMPARE(recorder.events, QStringList{"+app_ready"});
@@ -130,7 +130,7 @@ void TestNarrationPlayback::pausedClipResumesAndEnds()
     QVERIFY(guide.duration() >= 500);
 
     guide.togglePause();
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.events, (QStringList{"+app_ready", "-app_ready"}), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.events, (QStringList{"+app_ready", "-app_ready"}), vornexa::test::waitBoundMs());
 }
 
 void TestNarrationPlayback::undecodableClipEndsTheCueOnce()
@@ -150,7 +150,7 @@ void TestNarrationPlayback::undecodableClipEndsTheCueOnce()
     recorder.attach(guide);
 
     QVERIFY(guide.playSequence({"app_ready", "scan_complete"}));
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.size() >= 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.size() >= 2, vornexa::test::waitBoundMs());
     QCOMPARE(recorder.events, (QStringList{"+app_ready", "-app_ready"}));
     QVERIFY(guide.currentCue().isEmpty());
     QVERIFY2(!guide.lastError().isEmpty(), "the player's error text is kept");
@@ -158,7 +158,7 @@ void TestNarrationPlayback::undecodableClipEndsTheCueOnce()
     // The guide is usable again at once.
     QVERIFY(guide.playCue("scan_complete"));
     QVERIFY(guide.lastError().isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.last(), QStringLiteral("-scan_complete"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.last(), QStringLiteral("-scan_complete"), vornexa::test::waitBoundMs());
     QVERIFY(guide.lastError().isEmpty());
     // A second report of the failure would have come while the next cue
     // played.
@@ -178,7 +178,7 @@ void TestNarrationPlayback::builtPackPlaysInEveryLanguage()
         QVERIFY(!guide.cueText("status_priority").isEmpty());
         recorder.events.clear();
         QVERIFY(guide.playCue("status_priority", true));
-        QTRY_VERIFY_WITH_TIMEOUT(recorder.events.size() == 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.events.size() == 2, vornexa::test::waitBoundMs());
         QCOMPARE(recorder.events, (QStringList{"+status_priority", "-status_priority"}));
         QVERIFY2(guide.lastError().isEmpty(), qPrintable(guide.lastError()));
     }

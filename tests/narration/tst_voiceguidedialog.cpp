@@ -148,7 +148,7 @@ void TestVoiceGuideDialog::textsAndLayout()
 
     // Escape closes it.
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
 }
@@ -352,9 +352,9 @@ void TestVoiceGuideDialog::enterPressesTheButtonDrawnAsTheDefault()
     QVERIFY(rig.build());
     OfflineVoiceGuideDialog dialog(rig.guide.get());
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
     QApplication::setActiveWindow(&dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
 
     // One button has the filled look, the dialog's default: Close.
     auto *close = child<QPushButton>(&dialog, "voiceGuideClose");
@@ -393,9 +393,9 @@ void TestVoiceGuideDialog::spaceOnTheFocusedPreviewPlaysIt()
     QVERIFY(rig.build());
     OfflineVoiceGuideDialog dialog(rig.guide.get());
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
     QApplication::setActiveWindow(&dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
     auto *preview = child<QPushButton>(&dialog, "voiceGuidePreview");
     preview->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(preview));

@@ -69,7 +69,7 @@ void TestProcessorTimes::readsTheKernelCounters()
     QVERIFY(first.idle <= first.total);
     // The counters move on with the kernel's clock tick, idle time included.
     ProcessorTimes second;
-    QTRY_VERIFY_WITH_TIMEOUT(readProcessorTimes(&second) && second.total > first.total, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(readProcessorTimes(&second) && second.total > first.total, vornexa::test::waitBoundMs());
     QVERIFY(second.total >= first.total);
 }
 

@@ -230,7 +230,7 @@ void BodyReportWidgetTest::textSizeReusesTheCachedPageAndKeepsTheScroll()
     VornBodyReportWidget page(m_record, context);
     page.resize(1200, 800);
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(QTest::qWaitForWindowExposed(&page, vornexa::test::waitBoundMs()));
     auto *browser = child<QTextBrowser>(&page, "intake47Assessment");
     auto *size = child<QComboBox>(&page, "bodyReportTextSize");
     QCOMPARE(page.property("renderedSectionCount").toInt(), 1);
@@ -286,7 +286,7 @@ void BodyReportWidgetTest::everyPointSizeOfThePageScalesWithTheTextSize()
     // As laid out: a heading's first line is taller than a line of body text.
     page.resize(1200, 800);
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(QTest::qWaitForWindowExposed(&page, vornexa::test::waitBoundMs()));
     qreal body = 1e9;
     qreal smallestHeading = 1e9;
     for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
@@ -327,7 +327,7 @@ void BodyReportWidgetTest::longPagesHaveNoHorizontalScrollBar()
     VornBodyReportWidget page(m_record, context);
     page.resize(1200, 800);
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(QTest::qWaitForWindowExposed(&page, vornexa::test::waitBoundMs()));
     auto *browser = child<QTextBrowser>(&page, "intake47Assessment");
     page.resize(width, 800);
     child<QListWidget>(&page, "bodyReportCategories")->setCurrentRow(row);
@@ -345,7 +345,7 @@ void BodyReportWidgetTest::returningToATopicRestoresItsScroll()
     VornBodyReportWidget page(m_record, context);
     page.resize(1000, 700);
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(QTest::qWaitForWindowExposed(&page, vornexa::test::waitBoundMs()));
     auto *list = child<QListWidget>(&page, "bodyReportCategories");
     auto *browser = child<QTextBrowser>(&page, "intake47Assessment");
     list->setCurrentRow(45);
@@ -398,7 +398,7 @@ void BodyReportWidgetTest::patientViewHidesNavigationAndEnlarges()
     RecordingContext context;
     VornBodyReportWidget page(m_record, context);
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(QTest::qWaitForWindowExposed(&page, vornexa::test::waitBoundMs()));
     auto *patient = child<QCheckBox>(&page, "bodyReportPatientView");
     patient->setChecked(true);
     QVERIFY(!child<QLineEdit>(&page, "bodyReportSearch")->isVisible());

@@ -60,7 +60,7 @@ void DialogScreenFitTest::theThermalSummaryFitsA1366By768Screen()
         summary += QStringLiteral("A line of the extended record %1\n").arg(line);
     ThermalSummaryDialog dialog(context, printers, QString(), [&summary](bool) { return summary; });
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
     QVERIFY2(dialog.height() <= area.height() - DialogScreenFit::kScreenMargin,
              qPrintable(QString::number(dialog.height())));
     // Every button is on screen; the long summary scrolls inside.

@@ -39,7 +39,7 @@ constexpr int kQueues = 3000;
 // 4 s after which a request is given up.
 constexpr int kPieceEveryMs = 200;
 // Long enough for the whole list on a busy machine.
-constexpr int kListedMs = 120000;
+const int kListedMs = vornexa::test::waitBoundMs();
 
 const QString kWaiting = QStringLiteral("Waiting for the print system\u2026");
 // The queue the answer names last.
@@ -100,8 +100,8 @@ void ManyQueuesTest::aLongListThatKeepsComingIsListedWhole()
         auto *status = child<QLabel>(&dialog, "thermalPrinterStatus");
         auto *list = child<QComboBox>(&dialog, "thermalPrinterList");
         // The answer takes seconds: the dialog says that it waits.
-        QTRY_COMPARE_WITH_TIMEOUT(status->text(), kWaiting, kListedMs);
-        QTRY_VERIFY_WITH_TIMEOUT(list->isEnabled(), kListedMs);
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), kWaiting, vornexa::test::waitBoundMs());
+        QTRY_VERIFY_WITH_TIMEOUT(list->isEnabled(), vornexa::test::waitBoundMs());
         QCOMPARE(list->count(), kQueues);
         QCOMPARE(list->currentData().toString(), kLastQueue);
         QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->text(),
@@ -115,8 +115,8 @@ void ManyQueuesTest::aLongListThatKeepsComingIsListedWhole()
         dialog.show();
         auto *status = child<QLabel>(&dialog, "vornReceiptPrinterStatus");
         auto *box = child<QComboBox>(&dialog, "vornReceiptPrinter");
-        QTRY_VERIFY_WITH_TIMEOUT(status->isVisible() && status->text() == kWaiting, kListedMs);
-        QTRY_VERIFY_WITH_TIMEOUT(box->isEnabled(), kListedMs);
+        QTRY_VERIFY_WITH_TIMEOUT(status->isVisible() && status->text() == kWaiting, vornexa::test::waitBoundMs());
+        QTRY_VERIFY_WITH_TIMEOUT(box->isEnabled(), vornexa::test::waitBoundMs());
         // The placeholder, then every queue.
         QCOMPARE(box->count(), kQueues + 1);
         QCOMPARE(box->currentData().toString(), kLastQueue);
@@ -127,8 +127,8 @@ void ManyQueuesTest::aLongListThatKeepsComingIsListedWhole()
         dialog.show();
         auto *status = child<QLabel>(&dialog, "a4PrintStatus");
         auto *box = child<QComboBox>(&dialog, "a4PrintPrinter");
-        QTRY_COMPARE_WITH_TIMEOUT(status->text(), kWaiting, kListedMs);
-        QTRY_VERIFY_WITH_TIMEOUT(box->isEnabled(), kListedMs);
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), kWaiting, vornexa::test::waitBoundMs());
+        QTRY_VERIFY_WITH_TIMEOUT(box->isEnabled(), vornexa::test::waitBoundMs());
         QCOMPARE(box->count(), kQueues);
         QVERIFY(box->findData(kLastQueue) >= 0);
         QVERIFY(status->isHidden());
@@ -139,7 +139,8 @@ void ManyQueuesTest::aLongListThatKeepsComingIsListedWhole()
         bool offered = false;
         vornexa::test::ModalScript script({[&context, &offered](QWidget *modal) {
             child<QPushButton>(modal, "bodyReportReceiptPrint")->click();
-            offered = QTest::qWaitFor([&context] { return !context.offeredItems.isEmpty(); }, kListedMs);
+            offered =
+                QTest::qWaitFor([&context] { return !context.offeredItems.isEmpty(); }, vornexa::test::waitBoundMs());
             modal->close();
         }});
         page.showThermalReceiptDialog();

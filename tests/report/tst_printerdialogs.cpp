@@ -455,9 +455,9 @@ void PrinterDialogsTest::enterOnAControlOfTheSummaryThatIsNoButtonPrintsNothing(
     for (QPushButton *button : dialog.findChildren<QPushButton *>())
         connect(button, &QPushButton::clicked, this, [&pressed, button] { pressed << button->text(); });
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
     QApplication::setActiveWindow(&dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
     for (QPushButton *button : dialog.findChildren<QPushButton *>())
         QVERIFY2(!button->isDefault(), qPrintable(button->text()));
 
@@ -770,9 +770,9 @@ void PrinterDialogsTest::afterATestReceiptEnterSavesThePrinter()
     const FakePrinterDirectory printers = clinicPrinters();
     ThermalPrinterSetupDialog dialog(context, printers, QStringLiteral("Clinic"), QStringLiteral("POS-58"));
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
     QApplication::setActiveWindow(&dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
     auto *test = child<QPushButton>(&dialog, "thermalPrinterTest");
     auto *save = child<QPushButton>(&dialog, "thermalPrinterSave");
     auto *cancel = child<QPushButton>(&dialog, "thermalPrinterCancel");

@@ -40,7 +40,7 @@ using vornexa::test::RecordingContext;
 namespace {
 
 const QString kTool = QStringLiteral(VORNEXA_BIN_DIR "/vornexa-body-report");
-constexpr int kOutcomeMs = 60000;
+const int kOutcomeMs = vornexa::test::waitBoundMs();
 const QString kUnavailable = QStringLiteral("The selected printer is unavailable.");
 const QString kStopped = QStringLiteral("Stopped \u00b7 ");
 
@@ -126,9 +126,9 @@ void PrintSystemWordsTest::setupShowsTheQueuesWordsAsWritten()
     OpenedLinks links;
     ThermalPrinterSetupDialog dialog(context, systemPrinterDirectory(), QStringLiteral("Clinic"), queue);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
     auto *list = child<QComboBox>(&dialog, "thermalPrinterList");
-    QTRY_VERIFY_WITH_TIMEOUT(list->isEnabled(), kOutcomeMs);
+    QTRY_VERIFY_WITH_TIMEOUT(list->isEnabled(), vornexa::test::waitBoundMs());
     QCOMPARE(list->currentData().toString(), queue);
     QCOMPARE(list->currentText(), queue);
 
@@ -173,7 +173,7 @@ void PrintSystemWordsTest::anErrorTextFromThePrintSystemIsShownAsWrittenInEveryW
     for (const auto &expected : shown) {
         QWidget *window = expected.first->window();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, vornexa::test::waitBoundMs()));
         QCOMPARE(expected.first->text(), expected.second);
         QVERIFY2(drawnAsWritten(expected.first), qPrintable(expected.first->objectName()));
         clickTextStart(expected.first);
@@ -187,7 +187,7 @@ void PrintSystemWordsTest::theA4DialogListsMarkedNamesAsWritten()
     A4PrintDialog dialog(systemPrinterDirectory(), QStringLiteral("Print"), 4);
     dialog.show();
     auto *box = child<QComboBox>(&dialog, "a4PrintPrinter");
-    QTRY_VERIFY_WITH_TIMEOUT(box->isEnabled(), kOutcomeMs);
+    QTRY_VERIFY_WITH_TIMEOUT(box->isEnabled(), vornexa::test::waitBoundMs());
     for (const Words &words : printSystemWords()) {
         const int index = box->findData(words.queue);
         QVERIFY2(index >= 0, qPrintable(words.queue));
@@ -217,7 +217,7 @@ void PrintSystemWordsTest::theSummaryBoxShowsTheStateMessageAsWrittenAndOpensNot
     vornexa::test::ModalScript script({
         [&printed, queue](QWidget *modal) {
             auto *print = child<QPushButton>(modal, "vornReceiptPrint");
-            printed = QTest::qWaitFor([print] { return print->isEnabled(); }, kOutcomeMs)
+            printed = QTest::qWaitFor([print] { return print->isEnabled(); }, vornexa::test::waitBoundMs())
                       && child<QComboBox>(modal, "vornReceiptPrinter")->currentData().toString() == queue;
             print->click();
         },

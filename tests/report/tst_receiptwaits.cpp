@@ -44,7 +44,7 @@ const QString kTool = QStringLiteral(VORNEXA_BIN_DIR "/vornexa-body-report");
 
 // Long enough for an outcome on a busy machine: a request without an answer
 // is given up after 4 s.
-constexpr int kOutcomeMs = 60000;
+const int kOutcomeMs = vornexa::test::waitBoundMs();
 // The tool's help: a print ends within 90 s whatever the print system does.
 constexpr qint64 kToolBoundMs = 90000;
 
@@ -113,14 +113,14 @@ void ReceiptWaitsTest::initTestCase()
     const FakePrinterDirectory none;
     ThermalPrinterSetupDialog setup(context, none, QStringLiteral("Clinic"), QString());
     setup.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&setup));
+    QVERIFY(QTest::qWaitForWindowExposed(&setup, vornexa::test::waitBoundMs()));
     ThermalSummaryDialog summary(context, none, QString(),
                                  [](bool) { return buildConsultationSummaryText(completedScan()); });
     summary.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&summary));
+    QVERIFY(QTest::qWaitForWindowExposed(&summary, vornexa::test::waitBoundMs()));
     VornBodyReportWidget page(completedScan(), context);
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(QTest::qWaitForWindowExposed(&page, vornexa::test::waitBoundMs()));
 }
 
 void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindow_data()
@@ -170,11 +170,12 @@ void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindo
         auto *list = child<QComboBox>(&dialog, "thermalPrinterList");
         auto *test = child<QPushButton>(&dialog, "thermalPrinterTest");
         // After a second the dialog says it waits, and Refresh stops waiting.
-        QTRY_VERIFY_WITH_TIMEOUT(status->text() == kWaiting && refresh->text() == kStopWaiting, kOutcomeMs);
+        QTRY_VERIFY_WITH_TIMEOUT(status->text() == kWaiting && refresh->text() == kStopWaiting,
+                                 vornexa::test::waitBoundMs());
         QVERIFY(!list->isEnabled());
         if (stops)
             refresh->click();
-        QTRY_COMPARE_WITH_TIMEOUT(status->text(), kListUnread, kOutcomeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), kListUnread, vornexa::test::waitBoundMs());
         QCOMPARE(status->property("printerStatusKind").toString(), QStringLiteral("error"));
         QCOMPARE(refresh->text(), QStringLiteral("Refresh"));
         // Not "no printers installed", and nothing to test or save.
@@ -186,17 +187,20 @@ void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindo
         if (everySecond) {
             // The next request is answered: the list is there.
             refresh->click();
-            QTRY_COMPARE_WITH_TIMEOUT(list->currentData().toString(), QStringLiteral("Receipt58"), kOutcomeMs);
+            QTRY_COMPARE_WITH_TIMEOUT(list->currentData().toString(), QStringLiteral("Receipt58"),
+                                      vornexa::test::waitBoundMs());
             QCOMPARE(child<QLabel>(&dialog, "thermalPrinterCurrent")->text(),
                      QStringLiteral("Receipt58 \u00b7 available"));
             QCOMPARE(status->text(), QStringLiteral("Thermal printer is available for a test receipt."));
             // The test receipt's own request is lost: said so, and the test
             // button stops waiting meanwhile.
             test->click();
-            QTRY_VERIFY_WITH_TIMEOUT(test->text() == kStopWaiting && status->text() == kWaiting, kOutcomeMs);
+            QTRY_VERIFY_WITH_TIMEOUT(test->text() == kStopWaiting && status->text() == kWaiting,
+                                     vornexa::test::waitBoundMs());
             QTRY_COMPARE_WITH_TIMEOUT(
                 status->text(),
-                QStringLiteral("The selected printer is unavailable. The print system does not answer."), kOutcomeMs);
+                QStringLiteral("The selected printer is unavailable. The print system does not answer."),
+                vornexa::test::waitBoundMs());
             QCOMPARE(status->property("printerStatusKind").toString(), QStringLiteral("error"));
         }
     } else if (listPath == ListPath::SummaryDialog) {
@@ -208,26 +212,27 @@ void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindo
         auto *box = child<QComboBox>(&dialog, "vornReceiptPrinter");
         auto *print = child<QPushButton>(&dialog, "vornReceiptPrint");
         QTRY_VERIFY_WITH_TIMEOUT(status->isVisible() && status->text() == kWaiting && refresh->text() == kStopWaiting,
-                                 kOutcomeMs);
+                                 vornexa::test::waitBoundMs());
         QVERIFY(!print->isEnabled());
         if (stops)
             refresh->click();
-        QTRY_COMPARE_WITH_TIMEOUT(status->text(), kListUnread, kOutcomeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), kListUnread, vornexa::test::waitBoundMs());
         QVERIFY(status->isVisible());
         QCOMPARE(refresh->text(), QStringLiteral("Refresh"));
         QCOMPARE(itemTexts(box), QStringList{QStringLiteral("Select an installed 58 mm printer")});
         QVERIFY(!print->isEnabled());
         if (everySecond) {
             refresh->click();
-            QTRY_COMPARE_WITH_TIMEOUT(box->currentData().toString(), QStringLiteral("Receipt58"), kOutcomeMs);
+            QTRY_COMPARE_WITH_TIMEOUT(box->currentData().toString(), QStringLiteral("Receipt58"),
+                                      vornexa::test::waitBoundMs());
             QVERIFY(status->isHidden());
             QVERIFY(print->isEnabled());
             // The print's own request is lost: the wait is shown, and the
             // operator reads that the print system does not answer.
             const int received = m_print.receivedJobs(QStringLiteral("Receipt58"));
             print->click();
-            QTRY_VERIFY_WITH_TIMEOUT(shownWaitStop(&dialog), kOutcomeMs);
-            QTRY_COMPARE_WITH_TIMEOUT(context.presenter.shown.size(), 1, kOutcomeMs);
+            QTRY_VERIFY_WITH_TIMEOUT(shownWaitStop(&dialog), vornexa::test::waitBoundMs());
+            QTRY_COMPARE_WITH_TIMEOUT(context.presenter.shown.size(), 1, vornexa::test::waitBoundMs());
             const vornexa::test::RecordingMessagePresenter::Message &message = context.presenter.shown.first();
             QCOMPARE(message.title, QStringLiteral("58 mm printing unavailable"));
             QCOMPARE(message.text, QStringLiteral("The selected printer is unavailable."));
@@ -243,14 +248,14 @@ void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindo
         auto *box = child<QComboBox>(&dialog, "a4PrintPrinter");
         auto *print = child<QPushButton>(&dialog, "a4PrintButton");
         QTRY_VERIFY_WITH_TIMEOUT(status->text() == kWaiting && stop->isVisible() && stop->text() == kStopWaiting,
-                                 kOutcomeMs);
+                                 vornexa::test::waitBoundMs());
         QVERIFY(!print->isEnabled());
         if (stops)
             stop->click();
         const QString unread =
             stops ? QStringLiteral("The printers could not be read. You stopped waiting for the print system.")
                   : QStringLiteral("The printers could not be read. The print system does not answer.");
-        QTRY_COMPARE_WITH_TIMEOUT(status->text(), unread, kOutcomeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), unread, vornexa::test::waitBoundMs());
         QVERIFY(stop->isHidden());
         QCOMPARE(box->count(), 0);
         QVERIFY(!print->isEnabled());
@@ -258,7 +263,7 @@ void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindo
             // The next request is answered: the list is there, and Print.
             QVERIFY(child<QPushButton>(&dialog, "a4PrintRefresh")->isEnabled());
             child<QPushButton>(&dialog, "a4PrintRefresh")->click();
-            QTRY_VERIFY_WITH_TIMEOUT(box->findData(QStringLiteral("Receipt58")) >= 0, kOutcomeMs);
+            QTRY_VERIFY_WITH_TIMEOUT(box->findData(QStringLiteral("Receipt58")) >= 0, vornexa::test::waitBoundMs());
             QVERIFY(status->isHidden());
             QVERIFY(print->isEnabled());
         }
@@ -270,10 +275,12 @@ void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindo
         bool told = false;
         vornexa::test::ModalScript script({[&context, &waitShown, &told, stops](QWidget *modal) {
             child<QPushButton>(modal, "bodyReportReceiptPrint")->click();
-            waitShown = QTest::qWaitFor([modal] { return shownWaitStop(modal) != nullptr; }, kOutcomeMs);
+            waitShown =
+                QTest::qWaitFor([modal] { return shownWaitStop(modal) != nullptr; }, vornexa::test::waitBoundMs());
             if (waitShown && stops)
                 shownWaitStop(modal)->click();
-            told = QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, kOutcomeMs);
+            told = QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); },
+                                   vornexa::test::waitBoundMs());
             modal->close();
         }});
         page.showThermalReceiptDialog();

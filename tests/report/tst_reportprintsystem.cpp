@@ -118,7 +118,7 @@ enum class Fate { Printed, Failed, Unknown, Waiting };
 
 // Long enough for a job on a busy machine; a decided job ends in about a
 // second.
-constexpr int kOutcomeMs = 90000;
+const int kOutcomeMs = vornexa::test::waitBoundMs();
 
 // The device of the scheduler rows: long enough for the scheduler to go
 // while it works, and for an owed cancel to get there first when the
@@ -718,7 +718,7 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         dialog.show();
         auto *test = child<QPushButton>(&dialog, "thermalPrinterTest");
         // The printers are read off the window's thread first.
-        if (!QTest::qWaitFor([test] { return test->isEnabled(); }, kOutcomeMs))
+        if (!QTest::qWaitFor([test] { return test->isEnabled(); }, vornexa::test::waitBoundMs()))
             return {false, QStringLiteral("printers not read"), QString(), QString(), QString()};
         test->click();
         auto *status = child<QLabel>(&dialog, "thermalPrinterStatus");
@@ -731,7 +731,7 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
                     return test->isEnabled() && test->text() == QStringLiteral("Print test receipt")
                            && !saysMayStillPrint(status->text());
                 },
-                kOutcomeMs))
+                vornexa::test::waitBoundMs()))
             return {false, QStringLiteral("still printing"), status->text(), QString(), QString()};
         const QString kind = status->property("printerStatusKind").toString();
         // The status line is the message, a blank and the detail.
@@ -746,7 +746,7 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         dialog.show();
         auto *print = child<QPushButton>(&dialog, "vornReceiptPrint");
         // The printers are read off the window's thread first.
-        if (!QTest::qWaitFor([print] { return print->isEnabled(); }, kOutcomeMs))
+        if (!QTest::qWaitFor([print] { return print->isEnabled(); }, vornexa::test::waitBoundMs()))
             return {false, QStringLiteral("printers not read"), QString(), QString(), QString()};
         print->click();
         if (!QTest::qWaitFor(
@@ -754,7 +754,7 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
                     return !context.presenter.shown.isEmpty()
                            && !saysMayStillPrint(context.presenter.shown.last().text);
                 },
-                kOutcomeMs))
+                vornexa::test::waitBoundMs()))
             return {false, QStringLiteral("no outcome told"), QString(), QString(), QString()};
         RecordingMessagePresenter::Message message;
         if (!endsWithOneOutcome(context.presenter.shown, &message))
@@ -809,7 +809,7 @@ Outcome ReportPrintSystemTest::printThrough(PrintPath path, const QString &queue
         page.printA4();
         if (!QTest::qWaitFor(
                 [&presenter] { return !presenter.shown.isEmpty() && !saysMayStillPrint(presenter.shown.last().text); },
-                kOutcomeMs))
+                vornexa::test::waitBoundMs()))
             return {false, QStringLiteral("no outcome told"), QString(), QString(), QString()};
         RecordingMessagePresenter::Message message;
         if (!endsWithOneOutcome(presenter.shown, &message))
@@ -1064,7 +1064,7 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
         // Success is said once the print system finished the job: the
         // device has sent it all. The listener that stands for the paper
         // writes it to its file a moment later on a busy machine.
-        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, vornexa::test::waitBoundMs());
     }
     if (detail.endsWith(QLatin1Char('*')))
         QVERIFY2(outcome.detail.startsWith(detail.chopped(1)), qPrintable(outcome.detail));
@@ -1082,21 +1082,21 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
         // The other job is left to print, once, and its number was ours.
         QVERIFY2(!otherJob.isEmpty(), "no job took the number");
         QCOMPARE(otherJob.section(QLatin1Char('-'), -1), ourJob.section(QLatin1Char('-'), -1));
-        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(otherQueue), otherReceived + 1, kOutcomeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(otherQueue), otherReceived + 1, vornexa::test::waitBoundMs());
         QString completed;
         QTRY_VERIFY_WITH_TIMEOUT(
             (m_print.runTool(QStringLiteral("lpstat"),
                              {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), otherQueue},
                              &completed),
              completed.contains(otherJob + QLatin1Char(' '))),
-            kOutcomeMs);
+            vornexa::test::waitBoundMs());
     }
 
     // No job of ours is left to print later, on any queue: at once, or once
     // the print system that came back has taken the owed cancel.
     if (schedulerGoes || queueKind == QueueKind::SpoolEmptied) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
-        QTRY_COMPARE_WITH_TIMEOUT(PrintJobCanceller::owed(), 0, kOutcomeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), vornexa::test::waitBoundMs());
+        QTRY_COMPARE_WITH_TIMEOUT(PrintJobCanceller::owed(), 0, vornexa::test::waitBoundMs());
     } else {
         QCOMPARE(m_print.queuedJobs(), QStringList());
         QCOMPARE(PrintJobCanceller::owed(), 0);
@@ -1116,7 +1116,8 @@ void ReportPrintSystemTest::everyPrintPathReportsWhatThePrintSystemDid()
         // The device the dead scheduler started delivers what it had: the
         // "may still print" was true.
         if (queueKind == QueueKind::SchedulerKilledBackSoon)
-            QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + fewestCopies, kOutcomeMs);
+            QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + fewestCopies,
+                                      vornexa::test::waitBoundMs());
         // Nothing of ours is queued any more, so nothing more can come out.
         const int copies = m_print.receivedJobs(queue) - received;
         QVERIFY2(copies >= fewestCopies && copies <= mostCopies,
@@ -1262,7 +1263,7 @@ void ReportPrintSystemTest::theToolSaysAJobMayStillPrintWhenThePrintSystemStaysA
     QCOMPARE(lines.at(1), QStringLiteral("The print system stopped answering after it took the job. Check the printer "
                                          "before printing again."));
     // The device delivers what it had.
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, vornexa::test::waitBoundMs());
 
     // Back, the print system holds the very job the tool named; cancelled
     // as the tool said, it does not come out again.
@@ -1270,7 +1271,7 @@ void ReportPrintSystemTest::theToolSaysAJobMayStillPrintWhenThePrintSystemStaysA
     const QString job = lines.at(0).section(QLatin1Char(' '), 2, 2);
     QVERIFY2(m_print.queuedJobs().join(QLatin1Char('\n')).contains(job + QLatin1Char(' ')), qPrintable(job));
     QVERIFY2(m_print.runTool(QStringLiteral("cancel"), {job}, &error), qPrintable(error));
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), vornexa::test::waitBoundMs());
     QCOMPARE(m_print.receivedJobs(queue), received + 1);
 }
 
@@ -1299,7 +1300,7 @@ void ReportPrintSystemTest::anAnswerAfterAStallIsLookedAtOnceMore()
     follower.start();
     if (threadStopMs > 0)
         QThread::msleep(ulong(threadStopMs));
-    QTRY_VERIFY_WITH_TIMEOUT(follower.isFinished(), kOutcomeMs);
+    QTRY_VERIFY_WITH_TIMEOUT(follower.isFinished(), vornexa::test::waitBoundMs());
     // Decided on the fresh answer: printed, not "waiting at the printer".
     QVERIFY2(follower.outcome().ok,
              qPrintable(follower.outcome().message + QLatin1Char('|') + follower.outcome().detail));
@@ -1343,7 +1344,7 @@ void ReportPrintSystemTest::theToolNeverTakesAnotherJobForItsOwn()
     environment.insert(QStringLiteral("CUPS_SERVER"), m_print.socketPath());
     tool.setProcessEnvironment(environment);
     tool.start(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), queue});
-    QVERIFY(tool.waitForStarted());
+    QVERIFY(tool.waitForStarted(vornexa::test::waitBoundMs()));
     QVERIFY(m_print.waitUntilPrinting(queue, kOutcomeMs));
     QString held;
     m_print.runTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}, &held);
@@ -1359,8 +1360,8 @@ void ReportPrintSystemTest::theToolNeverTakesAnotherJobForItsOwn()
     QString said;
     m_print.runTool(QStringLiteral("lp"), {QStringLiteral("-d"), otherQueue, m_scanPath}, &said);
     const QString otherJob = said.section(QStringLiteral("request id is "), 1).section(QLatin1Char(' '), 0, 0);
-    const bool otherPrinted =
-        QTest::qWaitFor([&] { return m_print.receivedJobs(otherQueue) == otherReceived + 1; }, kOutcomeMs);
+    const bool otherPrinted = QTest::qWaitFor([&] { return m_print.receivedJobs(otherQueue) == otherReceived + 1; },
+                                              vornexa::test::waitBoundMs());
     ::kill(pid_t(tool.processId()), SIGCONT);
     QVERIFY2(restarted, qPrintable(error));
     QCOMPARE(otherJob, QStringLiteral("%1-%2").arg(otherQueue).arg(ourNumber));
@@ -1407,7 +1408,7 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
     QElapsedTimer toolTime;
     toolTime.start();
     tool.start(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), toolQueue});
-    QVERIFY(tool.waitForStarted());
+    QVERIFY(tool.waitForStarted(vornexa::test::waitBoundMs()));
     QVERIFY(m_print.waitUntilPrinting(toolQueue, kOutcomeMs));
 
     // The print system takes connections and answers nothing until both
@@ -1430,11 +1431,14 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
             return progress && progress->labelText() == QStringLiteral("Waiting for the print system\u2026")
                    && progress->findChild<QPushButton *>();
         },
-        kOutcomeMs);
-    const bool windowTold = QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, kOutcomeMs);
-    const bool toolEnded = QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 120000);
+        vornexa::test::waitBoundMs());
+    const bool windowTold =
+        QTest::qWaitFor([&context] { return !context.presenter.shown.isEmpty(); }, vornexa::test::waitBoundMs());
+    const bool toolEnded =
+        QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, vornexa::test::waitBoundMs());
     const qint64 toolMs = toolTime.elapsed();
-    const bool beforeEnded = QTest::qWaitFor([&before] { return before.state() == QProcess::NotRunning; }, 120000);
+    const bool beforeEnded =
+        QTest::qWaitFor([&before] { return before.state() == QProcess::NotRunning; }, vornexa::test::waitBoundMs());
     const qint64 beforeMs = beforeTime.elapsed();
     const qint64 pausedMs = paused.elapsed();
     probe.stop();
@@ -1474,8 +1478,8 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
     QCOMPARE(PrintJobCanceller::owed(), 0);
     for (const QString &queue : {windowQueue, toolQueue})
         QVERIFY2(m_print.runTool(QStringLiteral("cancel"), {QStringLiteral("-a"), queue}, &error), qPrintable(error));
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
-    QTRY_COMPARE_WITH_TIMEOUT(context.presenter.shown.size(), 2, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), vornexa::test::waitBoundMs());
+    QTRY_COMPARE_WITH_TIMEOUT(context.presenter.shown.size(), 2, vornexa::test::waitBoundMs());
     QCOMPARE(context.presenter.shown.last().text,
              QStringLiteral("The printer driver reported a failed or cancelled job."));
     QCOMPARE(context.presenter.shown.last().informativeText,
@@ -1634,8 +1638,8 @@ void ReportPrintSystemTest::aCreatedJobThatCannotPrintIsCancelledAndNeverComesOu
     QVERIFY2(m_print.resumeQueue(queue, &error), qPrintable(error));
     QVERIFY2(m_print.runTool(QStringLiteral("lp"), {QStringLiteral("-d"), queue, m_scanPath}, &error),
              qPrintable(error));
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), vornexa::test::waitBoundMs());
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, vornexa::test::waitBoundMs());
     QString completed;
     m_print.runTool(
         QStringLiteral("lpstat"),
@@ -1665,7 +1669,7 @@ void ReportPrintSystemTest::aJobLeftWithASchedulerThatDiedIsCancelledWhenItComes
             [&toldUnknown](const ReceiptJobResult &outcome) { toldUnknown << outcome; });
     follower.start();
     // The device has the job; the scheduler dies while it works on it.
-    QTRY_COMPARE_WITH_TIMEOUT(stateOfJob(), processing, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(stateOfJob(), processing, vornexa::test::waitBoundMs());
     QVERIFY(!follower.isFinished());
     m_print.stopScheduler();
     // Nobody can know now whether the job will print: it is said so, with
@@ -1686,7 +1690,7 @@ void ReportPrintSystemTest::aJobLeftWithASchedulerThatDiedIsCancelledWhenItComes
     // print it from the start, though the device had part of it: that is
     // the decision that cancels it, and its end replaces "may still print".
     QVERIFY2(m_print.restartScheduler(&error), qPrintable(error));
-    QTRY_VERIFY_WITH_TIMEOUT(follower.isFinished(), kOutcomeMs);
+    QTRY_VERIFY_WITH_TIMEOUT(follower.isFinished(), vornexa::test::waitBoundMs());
     QCOMPARE(stateOfJob(), cancelled);
     QVERIFY(!follower.outcome().ok);
     QVERIFY(follower.outcome().settlesUnknown);
@@ -1801,16 +1805,16 @@ void ReportPrintSystemTest::aCancelThePrintSystemNeverTookIsNotClaimedAfterAnEmp
     environment.insert(QStringLiteral("CUPS_SERVER"), m_print.socketPath());
     tool.setProcessEnvironment(environment);
     tool.start(kTool, {QStringLiteral("print-receipt"), m_scanPath, QStringLiteral("80"), queue});
-    QVERIFY(tool.waitForStarted());
+    QVERIFY(tool.waitForStarted(vornexa::test::waitBoundMs()));
     QVERIFY2(m_print.waitForSchedulerBack(&error, kOutcomeMs), qPrintable(error));
 
     // The device delivers what it had: the job may well have printed.
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, vornexa::test::waitBoundMs());
 
     // Back on an emptied spool, while the tool still follows: the print
     // system no longer has the job, and its number is not handed out again.
     QVERIFY2(m_print.restartSchedulerOnEmptySpool(9000, &error), qPrintable(error));
-    QVERIFY(QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, kOutcomeMs));
+    QVERIFY(QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, vornexa::test::waitBoundMs()));
     QCOMPARE(tool.exitCode(), 3);
     const QStringList lines = QString::fromUtf8(tool.readAllStandardError()).split(QLatin1Char('\n'));
     // Nothing was cancelled, and it is not said to be: the print system's
@@ -1841,7 +1845,7 @@ void ReportPrintSystemTest::theA4DialogOffersTheSidesThePrintSystemLists()
     auto *queues = dialog.findChild<QComboBox *>(QStringLiteral("a4PrintPrinter"));
     auto *sides = dialog.findChild<QComboBox *>(QStringLiteral("a4PrintSides"));
     QVERIFY(queues && sides);
-    QTRY_VERIFY_WITH_TIMEOUT(queues->findData(QStringLiteral("CounterPrinter")) >= 0, kOutcomeMs);
+    QTRY_VERIFY_WITH_TIMEOUT(queues->findData(QStringLiteral("CounterPrinter")) >= 0, vornexa::test::waitBoundMs());
     queues->setCurrentIndex(queues->findData(QStringLiteral("CounterPrinter")));
     QCOMPARE(sides->count(), 1);
     QCOMPARE(sides->itemText(0), QStringLiteral("One-sided"));
@@ -1886,7 +1890,7 @@ void ReportPrintSystemTest::anA4RangePastTheLastPageReachesNoQueue()
     scope->setCurrentIndex(scope->findData(-1));
     page.printA4();
     QCOMPARE(context.printPageCounts, QList<int>{pages});
-    QTRY_COMPARE_WITH_TIMEOUT(context.presenter.shown.size(), 1, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(context.presenter.shown.size(), 1, vornexa::test::waitBoundMs());
     const RecordingMessagePresenter::Message &told = context.presenter.shown.first();
     QCOMPARE(told.kind, MessagePresenter::Kind::Warning);
     QVERIFY2(told.text.contains(QStringLiteral("pages: page")) || told.text.contains(QStringLiteral("pages: pages")),
@@ -1944,7 +1948,7 @@ void ReportPrintSystemTest::anA4RangeKeepsTheWholeDocumentsPageNumbers()
     }
     QVERIFY2(job.ok, qPrintable(job.message));
     // The queue's files, oldest first, once the new one is written whole.
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, vornexa::test::waitBoundMs());
     const QStringList jobs = m_print.waitForJobs(queue, 1);
     QCOMPARE(jobs.size(), received + 1);
     const QStringList texts = vornexa::test::pdfText(jobs.last()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);

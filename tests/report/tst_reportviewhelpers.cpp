@@ -60,10 +60,10 @@ void ReportViewHelpersTest::hoverGrowsAndShrinksThePanelAndPassesEventsOn()
 
     QEvent enter(QEvent::Enter);
     QVERIFY(!filter.eventFilter(&panel, &enter));
-    QTRY_COMPARE_WITH_TIMEOUT(panel.maximumHeight(), 160, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel.maximumHeight(), 160, vornexa::test::waitBoundMs());
     QEvent leave(QEvent::Leave);
     QVERIFY(!filter.eventFilter(&panel, &leave));
-    QTRY_COMPARE_WITH_TIMEOUT(panel.maximumHeight(), 40, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel.maximumHeight(), 40, vornexa::test::waitBoundMs());
 
     // Events of other objects are ignored.
     QWidget other;
@@ -75,7 +75,7 @@ void ReportViewHelpersTest::hoverGrowsAndShrinksThePanelAndPassesEventsOn()
     witness.setMaximumHeight(40);
     HoverExpandFilter witnessFilter(&witness, 40, 160);
     QVERIFY(!witnessFilter.eventFilter(&witness, &enter));
-    QTRY_COMPARE_WITH_TIMEOUT(witness.maximumHeight(), 160, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(witness.maximumHeight(), 160, vornexa::test::waitBoundMs());
     QCOMPARE(other.maximumHeight(), 10);
     QCOMPARE(panel.maximumHeight(), 40);
 }

@@ -208,7 +208,7 @@ void A4PreviewTest::pagesFillTheViewAndFollowItsWidth()
     probe.start();
     actions.previewA4Consultation();
     probe.mark();
-    QTRY_VERIFY_WITH_TIMEOUT(looked && !QApplication::activeModalWidget(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(looked && !QApplication::activeModalWidget(), vornexa::test::waitBoundMs());
     probe.stop();
     qInfo("preview opened after %.0f ms; longest wait of the window's loop meanwhile: %.0f ms", openedAfterMs,
           probe.longestMs(0, openedAfterMs));

@@ -320,7 +320,7 @@ void BodySystemBrowserTest::aLongNameWrapsAndKeepsItsLabelLine()
     host.page.setStyleSheet(ResultWorkspaceDialog::windowStyleSheet());
     host.page.resize(1400, 700);
     host.page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page, vornexa::test::waitBoundMs()));
     QListWidget *list = host.browser->list();
     QVERIFY(list->wordWrap());
     const QRect shortRow = list->visualItemRect(list->item(0));
@@ -414,7 +414,7 @@ void BodySystemBrowserTest::aChartRowInTheWorkspaceOpensItsSystemAndChecksTheSec
     QVERIFY(dialog);
     dialog->resize(1920, 1080);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     auto *browser = dialog->findChild<BodySystemBrowser *>();
     QVERIFY(browser);
     QPushButton *systemsButton = dialog->sectionButtons().at(6);
@@ -479,7 +479,7 @@ void BodySystemBrowserTest::altRightAndAltLeftStepThroughTheSystems()
     dialog->resize(1366, 768);
     dialog->show();
     QApplication::setActiveWindow(dialog.get());
-    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get(), vornexa::test::waitBoundMs()));
     auto *browser = dialog->findChild<BodySystemBrowser *>();
     QVERIFY(browser);
     auto *next = dialog->findChild<QShortcut *>(QStringLiteral("vornNextSystemShortcut"));

@@ -626,7 +626,7 @@ void BodySystemPageTest::thePreviewShowsThePictureScaledIntoItsRoomAndStaysWithi
     auto *close = preview->findChild<QPushButton *>();
     QVERIFY(close);
     preview->show();
-    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    QVERIFY(QTest::qWaitForWindowExposed(preview, vornexa::test::waitBoundMs()));
     QCOMPARE(preview->size(), sizes.dialog);
     close->click();
     QTRY_VERIFY(preview.isNull());

@@ -237,7 +237,7 @@ void IntakeWellnessResultTest::recordsTheStoreDidNotTakeAreLoggedAndShownInOneBo
     int boxesWhileOpen = -1;
     result.setDialogRunner([&](QDialog &) {
         dialogShown = true;
-        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, vornexa::test::waitBoundMs());
         boxesWhileOpen = context.presenter.messages.size();
     });
     QVERIFY(!result.showIntakeWellnessResult(nullptr).isEmpty());
@@ -299,7 +299,7 @@ void IntakeWellnessResultTest::theRecordsAreSavedOffTheWindowsThread()
     result.setDialogRunner([&](QDialog &) {
         tick.start(1);
         sinceTick.start();
-        recordedWhileOpen = saved.wait(60000);
+        recordedWhileOpen = saved.wait(vornexa::test::waitBoundMs());
     });
     QVERIFY(!result.showIntakeWellnessResult(nullptr).isEmpty());
     tick.stop();

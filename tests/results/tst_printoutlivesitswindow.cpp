@@ -54,7 +54,7 @@ namespace {
 const QString kTool = QStringLiteral(VORNEXA_BIN_DIR "/vornexa-body-report");
 
 // Long enough for a job on a busy machine behind a relay that answers late.
-constexpr int kOutcomeMs = 120000;
+const int kOutcomeMs = vornexa::test::waitBoundMs();
 
 const QString kWaiting = QStringLiteral("Waiting for the print system\u2026");
 const QString kPrinting = QStringLiteral("Printing\u2026");
@@ -152,7 +152,8 @@ public:
             // print starts when Print is pressed in the preview, which the
             // context answers as soon as it opens.
             const QPointer<ResultPrintActions> preparing(actions);
-            if (!QTest::qWaitFor([preparing] { return !preparing || !preparing->isPreparingPreview(); }, kOutcomeMs))
+            if (!QTest::qWaitFor([preparing] { return !preparing || !preparing->isPreparingPreview(); },
+                                 vornexa::test::waitBoundMs()))
                 return false;
             m_pressed.start();
             return true;
@@ -195,7 +196,7 @@ public:
             dialog->show();
             m_window = dialog;
             auto *print = child<QPushButton>(dialog, "vornReceiptPrint");
-            if (!QTest::qWaitFor([print] { return print->isEnabled(); }, kOutcomeMs))
+            if (!QTest::qWaitFor([print] { return print->isEnabled(); }, vornexa::test::waitBoundMs()))
                 return false;
             m_pressed.start();
             print->click();
@@ -209,7 +210,7 @@ public:
             m_window = dialog;
             m_status = child<QLabel>(dialog, "thermalPrinterStatus");
             auto *test = child<QPushButton>(dialog, "thermalPrinterTest");
-            if (!QTest::qWaitFor([test] { return test->isEnabled(); }, kOutcomeMs))
+            if (!QTest::qWaitFor([test] { return test->isEnabled(); }, vornexa::test::waitBoundMs()))
                 return false;
             m_pressed.start();
             test->click();
@@ -332,21 +333,22 @@ void PrintOutlivesItsWindowTest::closingTheWindowNeverEndsThePrint()
     };
     QVERIFY(print.press(closeNow, true));
     if (Path(path) != Path::BodyReceipt) {
-        QTRY_VERIFY_WITH_TIMEOUT(closeNow(), kOutcomeMs);
+        QTRY_VERIFY_WITH_TIMEOUT(closeNow(), vornexa::test::waitBoundMs());
         print.closeWindow();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(print.windowGone(), kOutcomeMs);
+    QTRY_VERIFY_WITH_TIMEOUT(print.windowGone(), vornexa::test::waitBoundMs());
 
     // The print goes on without its window, to the print system's last
     // word, and nothing is left of it.
-    QTRY_COMPARE_WITH_TIMEOUT(printsUnderWay(), 0, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(printsUnderWay(), 0, vornexa::test::waitBoundMs());
     if (jobMade) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
-        QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, vornexa::test::waitBoundMs());
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), vornexa::test::waitBoundMs());
     } else {
         QCOMPARE(m_print.receivedJobs(queue), received);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!shownPrintWindow("printJobProgress") && !shownPrintWindow("printSystemWait"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!shownPrintWindow("printJobProgress") && !shownPrintWindow("printSystemWait"),
+                             vornexa::test::waitBoundMs());
     // Never cancelled: not by the close, not later.
     QCOMPARE(PrintJobCanceller::owed(), 0);
     QCOMPARE(log.linesMatching(QStringLiteral("[Cc]ancel")), QStringList());
@@ -355,7 +357,7 @@ void PrintOutlivesItsWindowTest::closingTheWindowNeverEndsThePrint()
     // outcome; a window that went tells nothing, and nothing garbled shows
     // or is logged.
     if (Path(path) == Path::BodyReceipt && jobMade) {
-        QTRY_COMPARE_WITH_TIMEOUT(context.presenter.shown.size(), 1, kOutcomeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(context.presenter.shown.size(), 1, vornexa::test::waitBoundMs());
         const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
         QCOMPARE(message.kind, MessagePresenter::Kind::Information);
         QCOMPARE(message.title, QStringLiteral("Receipt printing"));
@@ -415,10 +417,10 @@ void PrintOutlivesItsWindowTest::stoppingTheWaitLeavesTheJobToPrint()
         return true;
     };
     QVERIFY(print.press(stopWhenDue, false));
-    QTRY_VERIFY_WITH_TIMEOUT(stopWhenDue(), kOutcomeMs);
+    QTRY_VERIFY_WITH_TIMEOUT(stopWhenDue(), vornexa::test::waitBoundMs());
 
     // Told at once that it may still print, in the path's own words.
-    QTRY_COMPARE_WITH_TIMEOUT(context.presenter.shown.size(), 1, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(context.presenter.shown.size(), 1, vornexa::test::waitBoundMs());
     const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
     QCOMPARE(message.kind, MessagePresenter::Kind::Warning);
     QCOMPARE(message.title, title);
@@ -434,15 +436,15 @@ void PrintOutlivesItsWindowTest::stoppingTheWaitLeavesTheJobToPrint()
 
     // And so it does: the whole job comes out once the print system gets
     // to it, and nothing cancels it.
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
-    QTRY_COMPARE_WITH_TIMEOUT(printsUnderWay(), 0, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, vornexa::test::waitBoundMs());
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), vornexa::test::waitBoundMs());
+    QTRY_COMPARE_WITH_TIMEOUT(printsUnderWay(), 0, vornexa::test::waitBoundMs());
     if (whileSending)
         QTRY_COMPARE_WITH_TIMEOUT(
             log.linesMatching(QStringLiteral("^\\[Receipt\\] Print job Slow-\\d+ was taken after the wait for it "
                                              "ended; it is left to print\\.$"))
                 .size(),
-            1, kOutcomeMs);
+            1, vornexa::test::waitBoundMs());
     QCOMPARE(PrintJobCanceller::owed(), 0);
     QCOMPARE(log.linesMatching(QStringLiteral("[Cc]ancel")), QStringList());
     QCOMPARE(context.presenter.shown.size(), 1);
@@ -488,7 +490,7 @@ void PrintOutlivesItsWindowTest::aJobWhoseFirstRecordIsLostIsToldByItsOwnOutcome
         RecordingContext context;
         OperatorPrint print(Path(path), context, queue);
         QVERIFY(print.press([] { return false; }, false));
-        QTRY_COMPARE_WITH_TIMEOUT(context.presenter.shown.size(), 1, kOutcomeMs);
+        QTRY_COMPARE_WITH_TIMEOUT(context.presenter.shown.size(), 1, vornexa::test::waitBoundMs());
         const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
         QCOMPARE(message.text, told);
         QCOMPARE(message.kind, MessagePresenter::Kind::Information);
@@ -496,7 +498,7 @@ void PrintOutlivesItsWindowTest::aJobWhoseFirstRecordIsLostIsToldByItsOwnOutcome
     }
     // The record really was lost on its way, and the job printed once.
     QVERIFY(relay.requests() >= 3);
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, vornexa::test::waitBoundMs());
     QCOMPARE(m_print.queuedJobs(), QStringList());
 }
 
@@ -528,10 +530,10 @@ void PrintOutlivesItsWindowTest::aFailureAfterItsWindowClosedIsToldOverTheWorkst
     // The window is closed while "Printing…" shows; the device fails after.
     OperatorPrint print(Path(path), context, QStringLiteral("FailsLater"));
     QVERIFY(print.press([] { return false; }, false));
-    QTRY_VERIFY_WITH_TIMEOUT(print.printingShows(), kOutcomeMs);
+    QTRY_VERIFY_WITH_TIMEOUT(print.printingShows(), vornexa::test::waitBoundMs());
     print.closeWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(print.windowGone(), kOutcomeMs);
-    QTRY_COMPARE_WITH_TIMEOUT(printsUnderWay(), 0, kOutcomeMs);
+    QTRY_VERIFY_WITH_TIMEOUT(print.windowGone(), vornexa::test::waitBoundMs());
+    QTRY_COMPARE_WITH_TIMEOUT(printsUnderWay(), 0, vornexa::test::waitBoundMs());
 
     // The window that went tells nothing; the workstation tells the
     // failure, once, as the print system gave it.
@@ -540,12 +542,12 @@ void PrintOutlivesItsWindowTest::aFailureAfterItsWindowClosedIsToldOverTheWorkst
         QCOMPARE(workstation.presenter.shown.size(), 0);
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(workstation.presenter.shown.size(), 1, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(workstation.presenter.shown.size(), 1, vornexa::test::waitBoundMs());
     const RecordingMessagePresenter::Message &message = workstation.presenter.shown.first();
     QCOMPARE(message.kind, MessagePresenter::Kind::Warning);
     QCOMPARE(message.text, QStringLiteral("The printer driver reported a failed or cancelled job."));
     QVERIFY2(!message.informativeText.isEmpty(), qPrintable(message.informativeText));
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), vornexa::test::waitBoundMs());
 }
 
 void PrintOutlivesItsWindowTest::aPrintKilledAtItsSubmissionLeavesNothingOfTheClient()
@@ -567,9 +569,9 @@ void PrintOutlivesItsWindowTest::aPrintKilledAtItsSubmissionLeavesNothingOfTheCl
     environment.insert(QStringLiteral("TMPDIR"), temporary.path());
     tool.setProcessEnvironment(environment);
     tool.start(kTool, {QStringLiteral("print-a4"), m_scanPath, QStringLiteral("-1"), queue});
-    QVERIFY(tool.waitForStarted());
+    QVERIFY(tool.waitForStarted(vornexa::test::waitBoundMs()));
     QTRY_VERIFY_WITH_TIMEOUT(m_print.pendingJobs(queue) > pending || m_print.receivedJobs(queue) > received,
-                             kOutcomeMs);
+                             vornexa::test::waitBoundMs());
     ::kill(pid_t(tool.processId()), SIGKILL);
     QVERIFY(tool.waitForFinished(kOutcomeMs));
     QCOMPARE(tool.exitStatus(), QProcess::CrashExit);
@@ -618,7 +620,7 @@ void PrintOutlivesItsWindowTest::aPrintKilledAtItsSubmissionLeavesNothingOfTheCl
     QVERIFY(QFileInfo(folder.filePath(QStringLiteral("vornexa-print-Zz99Yy.pdf"))).isSymLink());
 
     // The job the print system took before the kill is its own: it prints.
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, kOutcomeMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, vornexa::test::waitBoundMs());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(PrintOutlivesItsWindowTest)

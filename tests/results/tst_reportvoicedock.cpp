@@ -201,7 +201,7 @@ void ReportVoiceDockTest::aTopicButtonResetsTheOthersAndTheCompleteResult()
 
     // The guide going quiet returns the button to idle on its next tick.
     rig.player->finish();
-    QTRY_VERIFY_WITH_TIMEOUT(!lifestyle->isChecked(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!lifestyle->isChecked(), vornexa::test::waitBoundMs());
     QCOMPARE(lifestyle->text(), QStringLiteral("Play Lifestyle Guide"));
 }
 

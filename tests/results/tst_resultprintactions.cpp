@@ -171,7 +171,7 @@ void ResultPrintActionsTest::copyShowsCopiedForAMomentAndIgnoresASecondClick()
 
     // The button comes back by itself after well over a second, later on a
     // busy machine, never sooner.
-    QTRY_VERIFY_WITH_TIMEOUT(copy.isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(copy.isEnabled(), vornexa::test::waitBoundMs());
     QVERIFY2(held.elapsed() >= 1000, qPrintable(QString::number(held.elapsed())));
     QCOMPARE(copy.text(), QStringLiteral("Copy"));
 }
@@ -406,7 +406,7 @@ void ResultPrintActionsTest::theA4PreviewIsAnsweredThroughTheWorkstationContext(
         workstation, nullptr, [record] { return record; }, consultationOf(record), QStringLiteral("en"));
 
     actions.previewA4Consultation();
-    QTRY_COMPARE_WITH_TIMEOUT(workstation.previewTitles.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(workstation.previewTitles.size(), 1, vornexa::test::waitBoundMs());
     QCOMPARE(workstation.previewTitles, QStringList(QStringLiteral("A4 wellness consultation preview")));
     QCOMPARE(workstation.cues, QStringList(QStringLiteral("print_preview")));
     // The preview shows the four A4 sheets, drawn by the program.
@@ -421,7 +421,7 @@ void ResultPrintActionsTest::theA4PreviewIsAnsweredThroughTheWorkstationContext(
         return;
     }
     // No job was made: said as the print system's, never as the driver's.
-    QTRY_COMPARE_WITH_TIMEOUT(workstation.presenter.shown.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(workstation.presenter.shown.size(), 1, vornexa::test::waitBoundMs());
     const RecordingMessagePresenter::Message &message = workstation.presenter.shown.first();
     QCOMPARE(message.kind, MessagePresenter::Kind::Warning);
     QCOMPARE(message.title, QStringLiteral("Report printing"));
@@ -445,7 +445,7 @@ void ResultPrintActionsTest::theA4PreviewsPagesAreDrawnOffTheWindowsThread()
     QVERIFY(actions.isPreparingPreview());
     QVERIFY(workstation.previewTitles.isEmpty());
     actions.previewA4Consultation();
-    QTRY_COMPARE_WITH_TIMEOUT(workstation.previewTitles.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(workstation.previewTitles.size(), 1, vornexa::test::waitBoundMs());
     probe.stop();
     QVERIFY(!actions.isPreparingPreview());
     qInfo("longest wait of the window's loop while the preview was prepared: %.0f ms", probe.longestMs());

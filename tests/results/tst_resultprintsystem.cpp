@@ -152,7 +152,7 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
     const auto mayStillPrint = [](const RecordingMessagePresenter::Message &message) {
         return message.text.contains(QLatin1String("may still print when the print system is back."));
     };
-    QTRY_VERIFY_WITH_TIMEOUT(!presenter.shown.isEmpty() && !mayStillPrint(presenter.shown.last()), 90000);
+    QTRY_VERIFY_WITH_TIMEOUT(!presenter.shown.isEmpty() && !mayStillPrint(presenter.shown.last()), vornexa::test::waitBoundMs());
     QString error;
     QVERIFY2(m_print.waitForSchedulerBack(&error), qPrintable(error));
     QVERIFY(presenter.shown.size() == 1 || (presenter.shown.size() == 2 && mayStillPrint(presenter.shown.first())));
@@ -177,9 +177,9 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
     // Nothing of it is left to print later; a scheduler that came back has
     // taken the cancel its restart decided.
     if (loss >= 0) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.queuedJobs(), QStringList(), vornexa::test::waitBoundMs());
         // A device the scheduler left at work delivers in its own time.
-        QTRY_VERIFY_WITH_TIMEOUT(m_print.receivedJobs(queue) - received >= fewestCopies, 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_print.receivedJobs(queue) - received >= fewestCopies, vornexa::test::waitBoundMs());
     } else
         QCOMPARE(m_print.queuedJobs(), QStringList());
     const int copies = m_print.receivedJobs(queue) - received;
@@ -299,7 +299,7 @@ void ResultPrintSystemTest::noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem()
     if (a4Path == A4Path::BodyReportPrint) {
         page = std::make_unique<VornBodyReportWidget>(reportfixtures::completedScan(), context);
         page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(page.get(), vornexa::test::waitBoundMs()));
     }
     // The wait while the job is sent is shown in a small window of its own,
     // with "Stop waiting".
@@ -324,11 +324,12 @@ void ResultPrintSystemTest::noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem()
     // Told in the print dialog when the printers could not be read, else in
     // a message once the print system had its last word.
     if (a4Path != A4Path::ConsultationPreview)
-        QTRY_VERIFY_WITH_TIMEOUT(!seen.dialogSaid.isEmpty() || !presenter.shown.isEmpty(), 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(!seen.dialogSaid.isEmpty() || !presenter.shown.isEmpty(),
+                                 vornexa::test::waitBoundMs());
     else
         // The pages are drawn off the window's thread; the preview opens,
         // and is closed, once they are.
-        QTRY_VERIFY_WITH_TIMEOUT(seen.previewShown && !QApplication::activeModalWidget(), 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(seen.previewShown && !QApplication::activeModalWidget(), vornexa::test::waitBoundMs());
     probe.stop();
 
     // The window kept painting and answering all along.

@@ -92,7 +92,7 @@ LanguageWorkspace workspaceInLanguage(const QJsonObject &client, const QString &
         built.dialog->ensureAllSections();
         // Every label in the language, the ones left for the idle slices too.
         ResultWorkspaceDialog *dialog = built.dialog.get();
-        if (!QTest::qWaitFor([dialog] { return dialog->isPageSettled(); }, 120000))
+        if (!QTest::qWaitFor([dialog] { return dialog->isPageSettled(); }, vornexa::test::waitBoundMs()))
             built.dialog.reset();
     }
     return built;
@@ -896,7 +896,7 @@ void ResultWorkspaceDialogTest::choosingAnotherLanguageStoresItAndShowsTheOpenWo
     // after it has run once it would have.
     bool queuedAfter = false;
     QTimer::singleShot(0, &viewer, [&queuedAfter] { queuedAfter = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(queuedAfter, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(queuedAfter, vornexa::test::waitBoundMs());
     QCOMPARE(reopened, 0);
     QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
 }
@@ -1138,7 +1138,7 @@ void ResultWorkspaceDialogTest::progressFollowsTheScrollAndNextStopsOnTheLastSec
     dialog->smoothScrollingAction()->setChecked(false);
     dialog->resize(1280, 800);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0);
     dialog->updateSectionProgress();

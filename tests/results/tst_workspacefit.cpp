@@ -115,7 +115,7 @@ void WorkspaceFitTest::everyRowPaintsItsLabelWhenTheListIsNarrowedAndWidened()
     host.page.setStyleSheet(ResultWorkspaceDialog::windowStyleSheet());
     host.page.resize(1400, 560);
     host.page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host.page));
+    QVERIFY(QTest::qWaitForWindowExposed(&host.page, vornexa::test::waitBoundMs()));
     QListWidget *list = host.browser->list();
     auto *splitter = host.page.findChild<QSplitter *>(QStringLiteral("vornSystemBrowser"));
     QVERIFY(splitter);
@@ -139,7 +139,7 @@ void WorkspaceFitTest::everyRowPaintsItsLabelWhenTheListIsNarrowedAndWidened()
     QVERIFY(dialog);
     dialog->resize(1366, 768);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     QListWidget *workspaceList = dialog->findChild<BodySystemBrowser *>()->list();
     QString why;
     QTRY_VERIFY2(labelsPainted(workspaceList, &why), qPrintable(why));
@@ -169,7 +169,7 @@ void WorkspaceFitTest::theTopicViewerScrollsOnlyDown()
     QVERIFY(dialog);
     dialog->resize(1366, 768);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     auto *viewer = dialog->findChild<QTextBrowser *>(QStringLiteral("intake47Assessment"));
     auto *topics = dialog->findChild<QListWidget *>(QStringLiteral("bodyReportCategories"));
     QVERIFY(viewer && topics);

@@ -85,8 +85,8 @@ void WorkspaceKeysTest::keysAnswerAfterEverySwitchWhereverTheFocusIs()
         ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
     QVERIFY(dialog);
     dialog->showOnViewerScreen(nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get(), vornexa::test::waitBoundMs()));
     QTRY_VERIFY(dialog->isFullScreen());
 
     const QStringList sections{"Overview",       "Wellness Drivers", "Symptom Review",    "Consultation Findings",
@@ -100,7 +100,7 @@ void WorkspaceKeysTest::keysAnswerAfterEverySwitchWhereverTheFocusIs()
     QScreen *screen = dialog->windowHandle()->screen();
     const QRect available = screen->availableGeometry();
     const QSize windowed = windowedWorkspaceSize(&available);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog->windowHandle()->geometry(), screen->geometry(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->windowHandle()->geometry(), screen->geometry(), vornexa::test::waitBoundMs());
 
     // Windowed, full screen again, windowed again, full screen again.
     for (int press = 1; press <= 4; ++press) {
@@ -108,19 +108,21 @@ void WorkspaceKeysTest::keysAnswerAfterEverySwitchWhereverTheFocusIs()
         QVERIFY(focusIsAsPlaced(dialog.get(), where));
         QTest::keyClick(dialog->windowHandle(), Qt::Key_F11);
         const bool fullScreen = press % 2 == 0;
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->isFullScreen(), fullScreen, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->isFullScreen(), fullScreen, vornexa::test::waitBoundMs());
         if (fullScreen)
-            QTRY_COMPARE_WITH_TIMEOUT(dialog->windowHandle()->geometry(), screen->geometry(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(dialog->windowHandle()->geometry(), screen->geometry(),
+                                      vornexa::test::waitBoundMs());
         else
-            QTRY_COMPARE_WITH_TIMEOUT(dialog->windowHandle()->geometry().size(), windowed, 10000);
-        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+            QTRY_COMPARE_WITH_TIMEOUT(dialog->windowHandle()->geometry().size(), windowed,
+                                      vornexa::test::waitBoundMs());
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get(), vornexa::test::waitBoundMs()));
 
         for (int section = 0; section < sections.size(); ++section) {
             placeFocus(dialog.get(), where);
             QVERIFY(focusIsAsPlaced(dialog.get(), where));
             clicked.clear();
             QTest::keyClick(dialog->windowHandle(), Qt::Key(Qt::Key_1 + section), Qt::AltModifier);
-            QTRY_COMPARE_WITH_TIMEOUT(clicked, QStringList{sections.at(section)}, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(clicked, QStringList{sections.at(section)}, vornexa::test::waitBoundMs());
         }
     }
 }
@@ -144,8 +146,8 @@ void WorkspaceKeysTest::enterOnAControlThatIsNoButtonKeepsFullScreen()
         ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
     QVERIFY(dialog);
     dialog->showOnViewerScreen(nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get(), vornexa::test::waitBoundMs()));
     QTRY_VERIFY(dialog->isFullScreen());
 
     QList<QWidget *> controls;
@@ -221,8 +223,8 @@ void WorkspaceKeysTest::escapeOnAClosedSelectorDoesWhatTheHelpSays()
         ResultWorkspaceDialog::build(contextFor(resultFixture(QStringLiteral("full")), &workstation));
     QVERIFY(dialog);
     dialog->showOnViewerScreen(nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get(), vornexa::test::waitBoundMs()));
     QTRY_VERIFY(dialog->isFullScreen());
     int finished = 0;
     connect(dialog.get(), &QDialog::finished, this, [&finished] { ++finished; });
@@ -232,7 +234,7 @@ void WorkspaceKeysTest::escapeOnAClosedSelectorDoesWhatTheHelpSays()
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
     QVERIFY(!box->view()->isVisible());
     QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isFullScreen(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isFullScreen(), vornexa::test::waitBoundMs());
     QVERIFY(dialog->isVisible());
     QCOMPARE(finished, 0);
 

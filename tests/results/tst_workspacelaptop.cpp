@@ -34,9 +34,11 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -158,7 +160,8 @@ bool railUpdatedOnAGrownPage(ResultWorkspaceDialog *dialog)
             if (sectionsBuilt(dialog) > builtAtStart)
                 updatedAfterGrowth = true;
         });
-    const bool seen = QTest::qWaitFor([&updatedAfterGrowth] { return updatedAfterGrowth; }, 20000);
+    const bool seen =
+        QTest::qWaitFor([&updatedAfterGrowth] { return updatedAfterGrowth; }, vornexa::test::waitBoundMs());
     QObject::disconnect(connection);
     return seen;
 }
@@ -167,14 +170,16 @@ bool railUpdatedOnAGrownPage(ResultWorkspaceDialog *dialog)
 bool landedOn(ResultWorkspaceDialog *dialog, int section)
 {
     return QTest::qWaitFor(
-        [dialog, section] { return !dialog->scrollArea()->isGliding() && sectionInView(dialog) == section; }, 20000);
+        [dialog, section] { return !dialog->scrollArea()->isGliding() && sectionInView(dialog) == section; },
+        vornexa::test::waitBoundMs());
 }
 
 // The rail catches up with the view within a few throttle intervals (more
 // on a busy machine), while the sections below are still being built.
 bool railFollows(ResultWorkspaceDialog *dialog, QString *why)
 {
-    return QTest::qWaitFor([dialog, why] { return railShows(dialog, sectionInView(dialog), why); }, 20000);
+    return QTest::qWaitFor([dialog, why] { return railShows(dialog, sectionInView(dialog), why); },
+                           vornexa::test::waitBoundMs());
 }
 
 // The widest empty band between a chart and the label above it in its
@@ -273,10 +278,20 @@ bool cardsWithoutBands(ResultWorkspaceDialog *dialog, QString *why)
     return true;
 }
 
+// The window of the rows fills the screen the program runs on: it is
+// registered once on a laptop's 1366 x 768 screen and once on a 1920 x 1080
+// one (tests/results/CMakeLists.txt), so that each run stays a few minutes
+// long.
+QSize screenSize()
+{
+    return QGuiApplication::primaryScreen()->size();
+}
+
 bool waitForWholeBuild(ResultWorkspaceDialog *dialog)
 {
-    return QTest::qWaitFor([dialog] { return dialog->isSectionBuilt(dialog->sectionCount() - 1) && dialog->isPageSettled(); },
-                           120000);
+    return QTest::qWaitFor(
+        [dialog] { return dialog->isSectionBuilt(dialog->sectionCount() - 1) && dialog->isPageSettled(); },
+        vornexa::test::waitBoundMs());
 }
 
 } // namespace
@@ -302,12 +317,11 @@ void WorkspaceLaptopTest::theRailDescribesTheSectionInViewFromTheFirstPaint_data
     QTest::addColumn<QSize>("size");
     QTest::addColumn<double>("scale");
     QTest::addColumn<QString>("language");
-    for (const QSize &size : {QSize(1366, 768), QSize(1920, 1080)}) {
-        for (double scale : {1.0, 1.24, 1.5}) {
-            for (const char *language : {"en", "tl", "cb"}) {
-                QTest::addRow("%dx%d %d%% %s", size.width(), size.height(), int(scale * 100), language)
-                    << size << scale << QString::fromLatin1(language);
-            }
+    const QSize size = screenSize();
+    for (double scale : {1.0, 1.24, 1.5}) {
+        for (const char *language : {"en", "tl", "cb"}) {
+            QTest::addRow("%dx%d %d%% %s", size.width(), size.height(), int(scale * 100), language)
+                << size << scale << QString::fromLatin1(language);
         }
     }
 }
@@ -321,7 +335,7 @@ void WorkspaceLaptopTest::theRailDescribesTheSectionInViewFromTheFirstPaint()
     std::unique_ptr<ResultWorkspaceDialog> dialog =
         openWorkspace(&workstation, language, scale, size, recordWithName(kLongName));
     QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     QString why;
 
     // Open, with the later sections still to come.
@@ -353,8 +367,9 @@ void WorkspaceLaptopTest::theRailDescribesTheSectionInViewFromTheFirstPaint()
         // The jump lands once the sections above it have settled; the last
         // ones may sit below a page that cannot scroll that far.
         const QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
-        QVERIFY(QTest::qWaitFor(
-            [&] { return sectionInView(dialog.get()) == section || bar->value() >= bar->maximum(); }, 20000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return sectionInView(dialog.get()) == section || bar->value() >= bar->maximum(); },
+                            vornexa::test::waitBoundMs()));
         const int inView = sectionInView(dialog.get());
         if (bar->value() < bar->maximum())
             QCOMPARE(inView, section);
@@ -387,7 +402,7 @@ void WorkspaceLaptopTest::neighbouringCardsStartTheirValuesOnOneLine()
     std::unique_ptr<ResultWorkspaceDialog> dialog =
         openWorkspace(&workstation, QStringLiteral("en"), 1.24, QSize(1366, 768), record);
     QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     QTRY_VERIFY(dialog->explorer());
     auto *grid = dialog->explorer()->findChild<QGridLayout *>(QStringLiteral("consultationContextGrid"));
     QVERIFY(grid);
@@ -399,7 +414,7 @@ void WorkspaceLaptopTest::neighbouringCardsStartTheirValuesOnOneLine()
         QVERIFY(labelsOf(column).size() >= 2);
     const auto valueTop = [&labelsOf](int column) { return labelsOf(column).at(1)->y(); };
     // The cards' layouts run on the turns after the page settled.
-    QTRY_COMPARE_WITH_TIMEOUT(valueTop(1), valueTop(0), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(valueTop(1), valueTop(0), vornexa::test::waitBoundMs());
     QVERIFY(grid->itemAtPosition(0, 0)->widget()->findChildren<QLabel *>().at(1)->height()
             > grid->itemAtPosition(0, 1)->widget()->findChildren<QLabel *>().at(1)->height());
 }
@@ -411,7 +426,7 @@ void WorkspaceLaptopTest::theBodySystemCountKeepsItsWidth()
         std::unique_ptr<ResultWorkspaceDialog> dialog = openWorkspace(
             &workstation, QString::fromLatin1(language), 1.5, QSize(1366, 768), resultFixture(QStringLiteral("full")));
         QVERIFY(dialog);
-        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
         dialog->ensureAllSections();
         auto *browser = dialog->findChild<BodySystemBrowser *>();
         QVERIFY(browser);
@@ -437,7 +452,7 @@ void WorkspaceLaptopTest::questionCardsAreAsTallAsTheirContent()
     std::unique_ptr<ResultWorkspaceDialog> dialog = openWorkspace(&workstation, QStringLiteral("en"), 1.24,
                                                                   QSize(1366, 768), resultFixture(QStringLiteral("full")));
     QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     QVERIFY(waitForWholeBuild(dialog.get()));
     // The cards' layouts run on the turns after the build; the first card
     // taller than its content, if any, is named.
@@ -456,7 +471,7 @@ void WorkspaceLaptopTest::questionCardsAreAsTallAsTheirContent()
         }
         return tooTall.isEmpty();
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(cardsFit(), qPrintable(tooTall), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(cardsFit(), qPrintable(tooTall), vornexa::test::waitBoundMs());
     QVERIFY(cards >= 2);
 }
 
@@ -466,7 +481,7 @@ void WorkspaceLaptopTest::theHeaderGoesBackToItsFullFormOnATallWindow()
     std::unique_ptr<ResultWorkspaceDialog> dialog = openWorkspace(
         &workstation, QStringLiteral("en"), 1.0, QSize(1366, 768), recordWithName(kLongName));
     QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     auto *header = dialog->header();
     QVERIFY(header->isCompact());
     dialog->resize(1366, 1000);
@@ -482,13 +497,12 @@ void WorkspaceLaptopTest::everyTextSizeStepKeepsTheReadingPosition_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("way");
     QTest::addColumn<int>("section"); // jumped to first; -1: a place in the middle of a section
-    for (const QSize &size : {QSize(1366, 768), QSize(1920, 1080)}) {
-        for (const char *way : {"Ctrl+=", "Ctrl+-", "menu"}) {
-            for (int section : {4, -1}) {
-                QTest::addRow("%dx%d %s %s", size.width(), size.height(), way,
-                              section < 0 ? "mid-section" : qPrintable(QStringLiteral("section %1").arg(section + 1)))
-                    << size << QString::fromLatin1(way) << section;
-            }
+    const QSize size = screenSize();
+    for (const char *way : {"Ctrl+=", "Ctrl+-", "menu"}) {
+        for (int section : {4, -1}) {
+            QTest::addRow("%dx%d %s %s", size.width(), size.height(), way,
+                          section < 0 ? "mid-section" : qPrintable(QStringLiteral("section %1").arg(section + 1)))
+                << size << QString::fromLatin1(way) << section;
         }
     }
 }
@@ -505,7 +519,7 @@ void WorkspaceLaptopTest::everyTextSizeStepKeepsTheReadingPosition()
     std::unique_ptr<ResultWorkspaceDialog> dialog = openWorkspace(
         &workstation, QStringLiteral("en"), larger ? 1.0 : 2.0, size, resultFixture(QStringLiteral("full")));
     QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     dialog->activateWindow();
     QVERIFY(waitForWholeBuild(dialog.get()));
     QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
@@ -540,7 +554,7 @@ void WorkspaceLaptopTest::everyTextSizeStepKeepsTheReadingPosition()
             QTest::keyClick(scroll, larger ? Qt::Key_Equal : Qt::Key_Minus, Qt::ControlModifier);
         }
         QVERIFY(presets.at(preset)->isChecked());
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), vornexa::test::waitBoundMs());
         // The page settles over a few more turns; the place is held until
         // then and stays after.
         QTest::qWait(400);

@@ -42,13 +42,13 @@ struct Workspace
         dialog = ResultWorkspaceDialog::build(context);
         dialog->resize(1280, 800);
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
         QTRY_VERIFY(bar()->maximum() > 2000);
         // The first range changes and the saved scale settle: every label
         // typeset, no glide and no progress pass pending.
         QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled() && !dialog->scrollArea()->isGliding() && throttle()
                                      && !throttle()->isActive(),
-                                 20000);
+                                 vornexa::test::waitBoundMs());
     }
 
     QScrollBar *bar() const { return dialog->scrollArea()->verticalScrollBar(); }

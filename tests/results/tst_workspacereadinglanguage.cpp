@@ -90,10 +90,10 @@ void WorkspaceReadingLanguageTest::positionAndTextSizeKeepTheReportLanguage()
     QSignalSpy railPasses(reading, &WorkspaceReadingPosition::sectionProgressUpdated);
     dialog->resize(1280, 800);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!railPasses.isEmpty() && dialog->isPageSettled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!railPasses.isEmpty() && dialog->isPageSettled(), vornexa::test::waitBoundMs());
     QCOMPARE(dialog->positionLabel()->text(), start);
     QCOMPARE(dialog->textSizeButton()->text(), textWord + QStringLiteral(" \u00b7 112%"));
 

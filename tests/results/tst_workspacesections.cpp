@@ -264,7 +264,7 @@ void WorkspaceSectionsTest::onlyTheFirstSectionIsBuiltOnOpenAndTheRestFollowInSh
     QVERIFY(dialog->isSectionBuilt(0));
     for (int d = 1; d < dialog->sectionCount(); ++d)
         QVERIFY2(!dialog->isSectionBuilt(d), qPrintable(QString::number(d)));
-    QTRY_VERIFY_WITH_TIMEOUT(everySectionBuilt(*dialog), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(everySectionBuilt(*dialog), vornexa::test::waitBoundMs());
     // One card a slice; the body-system browser and the 47 topics are one
     // card each and take longer than the others.
     qInfo("longest idle slice %.1f ms", dialog->longestIdleSliceMs());
@@ -278,7 +278,7 @@ void WorkspaceSectionsTest::theIdleBuildMakesEverySectionInSlicesThatKeepTheWind
         shown(contextFor(record, &workstation), ResultWorkspaceDialog::Sections::FirstThenIdle);
     QVERIFY(dialog);
     QSignalSpy painted(dialog.get(), &ResultWorkspaceDialog::firstPainted);
-    QVERIFY(painted.wait(10000));
+    QVERIFY(painted.wait(vornexa::test::waitBoundMs()));
     // A timer on the window's thread, as the clock and the voice dock have:
     // the longest wait between its ticks is the longest the window was busy.
     QElapsedTimer sinceTick;
@@ -291,7 +291,7 @@ void WorkspaceSectionsTest::theIdleBuildMakesEverySectionInSlicesThatKeepTheWind
     });
     sinceTick.start();
     probe.start();
-    QTRY_VERIFY_WITH_TIMEOUT(everySectionBuilt(*dialog), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(everySectionBuilt(*dialog), vornexa::test::waitBoundMs());
     probe.stop();
 
     const QVector<WorkspaceSectionScheduler::IdleSlice> slices = dialog->sections()->idleSlices();
@@ -550,7 +550,7 @@ void WorkspaceSectionsTest::aLanguageSwitchInPlaceShowsWhatAFreshBuildInThatLang
         switched->grab();
         const double inView = clock.nsecsElapsed() / 1e6;
         // The labels away from the view follow while the window is idle.
-        QTRY_VERIFY_WITH_TIMEOUT(switched->isPageSettled(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(switched->isPageSettled(), vornexa::test::waitBoundMs());
         qInfo("switch to %s in place: %.0f ms in view, the whole page %.0f ms (%s)", qPrintable(language), inView,
               clock.nsecsElapsed() / 1e6, everySectionBuilt(*switched) ? "every section built" : "the rest to come");
         switched->ensureAllSections();
@@ -589,7 +589,7 @@ void WorkspaceSectionsTest::aTextSizeStepGivesEveryLabelTheSizeAFreshBuildAtThat
     std::unique_ptr<ResultWorkspaceDialog> fresh = shown(context, ResultWorkspaceDialog::Sections::All);
     QVERIFY(fresh);
     QTRY_COMPARE(fresh->presentation()->scale(), to);
-    QTRY_VERIFY_WITH_TIMEOUT(fresh->isPageSettled(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(fresh->isPageSettled(), vornexa::test::waitBoundMs());
     settle(200);
     const QStringList expected = labelPointSizes(fresh.get());
     fresh.reset();
@@ -598,7 +598,7 @@ void WorkspaceSectionsTest::aTextSizeStepGivesEveryLabelTheSizeAFreshBuildAtThat
     std::unique_ptr<ResultWorkspaceDialog> dialog = shown(context, ResultWorkspaceDialog::Sections::All);
     QVERIFY(dialog);
     QTRY_COMPARE(dialog->presentation()->scale(), from);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), vornexa::test::waitBoundMs());
     settle(200);
     QAction *preset = nullptr;
     for (QAction *action : dialog->textSizeGroup()->actions()) {
@@ -621,7 +621,7 @@ void WorkspaceSectionsTest::aTextSizeStepGivesEveryLabelTheSizeAFreshBuildAtThat
     const qint64 elapsed = clock.elapsed();
     QVERIFY(!WaitCursor::isShown());
     double longestTurn = 0;
-    while (!dialog->isPageSettled() && clock.elapsed() < 30000) {
+    while (!dialog->isPageSettled() && clock.elapsed() < vornexa::test::waitBoundMs()) {
         QElapsedTimer turn;
         turn.start();
         QCoreApplication::processEvents();
@@ -653,6 +653,9 @@ void WorkspaceSectionsTest::theWidgetAtTheTopStaysThereAcrossAChange()
         shown(contextFor(resultFixture(QStringLiteral("full")), &workstation), ResultWorkspaceDialog::Sections::All);
     QVERIFY(dialog);
     dialog->smoothScrollingAction()->setChecked(false);
+    // The page is read once it has settled, however long a busy machine
+    // takes, and after a few more turns.
+    QTRY_VERIFY(dialog->isPageSettled());
     settle(200);
     // Somewhere in the middle of the page.
     QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
@@ -668,6 +671,7 @@ void WorkspaceSectionsTest::theWidgetAtTheTopStaysThereAcrossAChange()
         dialog->clientViewButton()->click();
     else
         QVERIFY(dialog->saveReportLanguageChoice(QStringLiteral("tl")));
+    QTRY_VERIFY(dialog->isPageSettled());
     settle(400);
     const int after = dialog->scrollArea()->offsetOf(before.widget);
     QVERIFY2(qAbs(after - before.offset) <= 4,
@@ -690,7 +694,7 @@ void WorkspaceSectionsTest::openingShowsTheWaitCursorUntilTheFirstPaintAndTheIdl
     QSignalSpy painted(dialog.get(), &ResultWorkspaceDialog::firstPainted);
     dialog->resize(1920, 1080);
     dialog->show();
-    QVERIFY(painted.wait(10000));
+    QVERIFY(painted.wait(vornexa::test::waitBoundMs()));
     QVERIFY(!WaitCursor::isShown());
     // While the other sections are built in the background, never.
     bool seen = false;
@@ -698,7 +702,7 @@ void WorkspaceSectionsTest::openingShowsTheWaitCursorUntilTheFirstPaintAndTheIdl
     probe.setInterval(5);
     connect(&probe, &QTimer::timeout, this, [&seen] { seen = seen || WaitCursor::isShown(); });
     probe.start();
-    QTRY_VERIFY_WITH_TIMEOUT(everySectionBuilt(*dialog), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(everySectionBuilt(*dialog), vornexa::test::waitBoundMs());
     probe.stop();
     QVERIFY(!seen);
 }
@@ -737,9 +741,9 @@ void WorkspaceSectionsTest::theWindowsLongestWaitIsRecordedAcrossOpenIdleBuildLa
     QVERIFY(dialog);
     QVERIFY(!dialog->isSectionBuilt(0));
     QSignalSpy painted(dialog.get(), &ResultWorkspaceDialog::firstPainted);
-    QVERIFY(painted.wait(10000));
+    QVERIFY(painted.wait(vornexa::test::waitBoundMs()));
     const double open = probe.longestMs();
-    QTRY_VERIFY_WITH_TIMEOUT(everySectionBuilt(*dialog), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(everySectionBuilt(*dialog), vornexa::test::waitBoundMs());
     settle(200);
     const double build = probe.longestMs();
     QVERIFY(dialog->findChild<ConsultationExplorer *>());
@@ -747,7 +751,7 @@ void WorkspaceSectionsTest::theWindowsLongestWaitIsRecordedAcrossOpenIdleBuildLa
     probe.start();
     QVERIFY(dialog->saveReportLanguageChoice(QStringLiteral("tl")));
     probe.mark();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), vornexa::test::waitBoundMs());
     settle(200);
     const double language = probe.longestMs();
     QCOMPARE(dialog->reportLanguage(), QStringLiteral("tl"));
@@ -761,7 +765,7 @@ void WorkspaceSectionsTest::theWindowsLongestWaitIsRecordedAcrossOpenIdleBuildLa
     QVERIFY(larger);
     larger->trigger();
     probe.mark();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), vornexa::test::waitBoundMs());
     settle(200);
     const double textSize = probe.longestMs();
     QVERIFY(dialog->textSizeButton()->text().contains(QStringLiteral("150")));

@@ -124,7 +124,7 @@ void WorkspaceStatesTest::checkedToolbarIconsStandOutFromTheirFill()
     QVERIFY(dialog);
     dialog->resize(1366, 768);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     auto *button = dialog->findChild<QPushButton *>(objectName);
     QVERIFY(button);
     button->setChecked(true);
@@ -150,7 +150,7 @@ void WorkspaceStatesTest::checkedToolbarIconsStandOutFromTheirFill()
         const QImage painted = button->grab().toImage();
         return pixelsContrasting(painted.copy(0, 0, painted.width() / 3, painted.height()), fill, 3.0);
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(iconBandContrasts() > 20, qPrintable(objectName), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(iconBandContrasts() > 20, qPrintable(objectName), vornexa::test::waitBoundMs());
     const QImage plain = button->icon().pixmap(button->iconSize(), QIcon::Normal, QIcon::Off).toImage();
     QVERIFY(plain != checked);
 }
@@ -161,7 +161,7 @@ void WorkspaceStatesTest::theSmoothScrollingSwitchShowsItsCheck()
     std::unique_ptr<ResultWorkspaceDialog> dialog = buildWorkspace(&workstation);
     QVERIFY(dialog);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     QAction *smooth = dialog->smoothScrollingAction();
     QVERIFY(smooth->isCheckable());
     // The action keeps its icon; the menu shows the check in its place.
@@ -169,7 +169,7 @@ void WorkspaceStatesTest::theSmoothScrollingSwitchShowsItsCheck()
     QMenu *menu = dialog->textSizeButton()->menu();
     QVERIFY(menu);
     menu->popup(QPoint(40, 40));
-    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QVERIFY(QTest::qWaitForWindowExposed(menu, vornexa::test::waitBoundMs()));
     const QRect row = menu->actionGeometry(smooth);
     const auto checkColumn = [menu, row] {
         return menu->grab(QRect(row.left(), row.top(), row.height() + 8, row.height())).toImage();
@@ -197,7 +197,7 @@ void WorkspaceStatesTest::theRailPositionKeepsItsWidthFromSectionToSection()
     QVERIFY(dialog);
     dialog->resize(1366, 768);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     QLabel *position = dialog->positionLabel();
     QWidget *language = dialog->findChild<QWidget *>(QStringLiteral("vornReportLanguage"));
     QVERIFY(position && language);

@@ -220,14 +220,15 @@ void WorkspaceWholeTextTest::titleAndTextSizeSelectorKeepEveryLetterWhole()
     RecordingContext workstation;
     std::unique_ptr<ResultWorkspaceDialog> dialog = openFullScreen(&workstation, language, scale, kAccentedName);
     QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     const QString tag = QStringLiteral("%1-%2").arg(language).arg(qRound(scale * 100));
 
     // The title: the whole name, every letter inside the label.
     ResultWorkspaceHeader *header = dialog->header();
-    QTRY_VERIFY_WITH_TIMEOUT(header->shownTitle().contains(kAccentedName), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(header->shownTitle().contains(kAccentedName), vornexa::test::waitBoundMs());
     QString why;
-    QTRY_VERIFY2_WITH_TIMEOUT((why = titleOutsideItsRoom(header)).isEmpty(), qPrintable(why), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT((why = titleOutsideItsRoom(header)).isEmpty(), qPrintable(why),
+                              vornexa::test::waitBoundMs());
     // The header's other texts (the session line draws itself elided on one
     // line, whole in its tooltip).
     QStringList problems;
@@ -245,7 +246,7 @@ void WorkspaceWholeTextTest::titleAndTextSizeSelectorKeepEveryLetterWhole()
     QVERIFY(topics);
     auto *textSize = topics->findChild<QComboBox *>(QStringLiteral("bodyReportTextSize"));
     QVERIFY(textSize);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), vornexa::test::waitBoundMs());
     dialog->scrollArea()->ensureWidgetVisible(textSize, 0, 200);
     QTRY_VERIFY(textSize->isVisible());
     QTRY_VERIFY2_WITH_TIMEOUT((problems =
@@ -259,7 +260,7 @@ void WorkspaceWholeTextTest::titleAndTextSizeSelectorKeepEveryLetterWhole()
                                        return found;
                                    }())
                                   .isEmpty(),
-                              qPrintable(problems.join(QLatin1Char('\n'))), 20000);
+                              qPrintable(problems.join(QLatin1Char('\n'))), vornexa::test::waitBoundMs());
     QWidget *row = textSize->parentWidget();
     const QRect rowArea(0, textSize->mapTo(row, QPoint(0, 0)).y() - 8, row->width(), textSize->height() + 16);
     saveShot(row->grab(rowArea), QStringLiteral("text-size-selector-%1").arg(tag));
@@ -281,21 +282,21 @@ void WorkspaceWholeTextTest::theTitleGivesTheNameTheSameRoomInEveryLanguage()
     RecordingContext workstation;
     std::unique_ptr<ResultWorkspaceDialog> dialog = openFullScreen(&workstation, QStringLiteral("en"), 1.12, name);
     QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     ResultWorkspaceHeader *header = dialog->header();
     // Both screens are laptop-high: the header takes one line.
     QTRY_VERIFY(header->isCompact());
     const QString firstWord = name.section(QLatin1Char(' '), 0, 0);
     // What of the name the English title shows.
     QString english;
-    QTRY_VERIFY_WITH_TIMEOUT((english = header->shownTitle()).contains(firstWord), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((english = header->shownTitle()).contains(firstWord), vornexa::test::waitBoundMs());
     const QString shownName = english.mid(english.indexOf(firstWord));
     saveShot(header->grab(), QStringLiteral("workspace-title-name-%1-en")
                                  .arg(QTest::currentDataTag())
                                  .replace(QLatin1Char(' '), QLatin1Char('-')));
     for (const char *language : {"tl", "cb"}) {
         QVERIFY(dialog->saveReportLanguageChoice(QString::fromLatin1(language)));
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), vornexa::test::waitBoundMs());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString shown = header->shownTitle();
         QVERIFY2(shown.contains(shownName),
@@ -328,14 +329,14 @@ void WorkspaceWholeTextTest::theNameHasTheRoomBeforeTheSessionLine()
     RecordingContext workstation;
     std::unique_ptr<ResultWorkspaceDialog> dialog = openFullScreen(&workstation, QStringLiteral("en"), 1.12, name);
     QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     ResultWorkspaceHeader *header = dialog->header();
     QTRY_VERIFY(header->isCompact());
     QLabel *title = header->titleLabel();
     QLabel *session = header->subtitleLabel();
     const QString firstWord = name.section(QLatin1Char(' '), 0, 0);
     QString shown;
-    QTRY_VERIFY_WITH_TIMEOUT((shown = header->shownTitle()).contains(firstWord), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((shown = header->shownTitle()).contains(firstWord), vornexa::test::waitBoundMs());
     // On a header narrower than a title may take for this name (960 px at
     // scale 2) even the shortened session line leaves it cut at its end.
     whole = whole
@@ -407,9 +408,9 @@ void WorkspaceWholeTextTest::aWordWiderThanItsCardWrapsInsideTheWord()
     QVERIFY(dialog);
     dialog->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     dialog->ensureAllSections();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), vornexa::test::waitBoundMs());
 
     // The cards that show the answer: the explorer's context cards, the
     // client context card and the overview's first explanation card.
@@ -431,9 +432,11 @@ void WorkspaceWholeTextTest::aWordWiderThanItsCardWrapsInsideTheWord()
         QTRY_VERIFY(label->isVisible());
         QString why;
         QTRY_VERIFY2_WITH_TIMEOUT((why = vornexa::test::labelTextOutsideItsRoom(label)).isEmpty(),
-                                  qPrintable(label->text().left(40) + QStringLiteral(": ") + why), 20000);
+                                  qPrintable(label->text().left(40) + QStringLiteral(": ") + why),
+                                  vornexa::test::waitBoundMs());
         QTRY_VERIFY2_WITH_TIMEOUT((why = lastLineUnpainted(label)).isEmpty(),
-                                  qPrintable(label->text().left(40) + QStringLiteral(": ") + why), 20000);
+                                  qPrintable(label->text().left(40) + QStringLiteral(": ") + why),
+                                  vornexa::test::waitBoundMs());
         if (checked == 0)
             saveShot(label->parentWidget()->grab(), QStringLiteral("long-word-%1")
                                                         .arg(QString::fromLatin1(QTest::currentDataTag()))
@@ -477,13 +480,14 @@ void WorkspaceWholeTextTest::everyPageAndControlLiesInsideTheWindow()
     // Opened as the operator opens it, then out of full screen with its own
     // button.
     dialog->showOnViewerScreen(nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     QTRY_VERIFY(dialog->isFullScreen());
     QScreen *screen = dialog->windowHandle()->screen();
     if (!fullScreen) {
         dialog->fullScreenButton()->click();
         const QRect available = screen->availableGeometry();
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->windowHandle()->geometry().size(), windowedWorkspaceSize(&available), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->windowHandle()->geometry().size(), windowedWorkspaceSize(&available),
+                                  vornexa::test::waitBoundMs());
     }
     QTRY_VERIFY2_WITH_TIMEOUT(screen->geometry().contains(dialog->frameGeometry()),
                               qPrintable(QStringLiteral("window %1,%2 %3x%4 on a screen of %5x%6")
@@ -493,7 +497,7 @@ void WorkspaceWholeTextTest::everyPageAndControlLiesInsideTheWindow()
                                              .arg(dialog->frameGeometry().height())
                                              .arg(screen->geometry().width())
                                              .arg(screen->geometry().height())),
-                              10000);
+                              vornexa::test::waitBoundMs());
     // The narration controls too, which the toolbar's Audio shows.
     dialog->audioButton()->setChecked(true);
     const QString tag = QStringLiteral("%1-%2").arg(language, fullScreen ? "full-screen" : "windowed");
@@ -569,7 +573,7 @@ void WorkspaceWholeTextTest::everyPageAndControlLiesInsideTheWindow()
         return found;
     };
     QTRY_VERIFY2_WITH_TIMEOUT((problems = controlProblems()).isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))),
-                              20000);
+                              vornexa::test::waitBoundMs());
 
     // Each section the selector opens: the page no wider than its view,
     // nothing of it cut at the view's edge, no scroll area in view that
@@ -578,7 +582,7 @@ void WorkspaceWholeTextTest::everyPageAndControlLiesInsideTheWindow()
     SmoothReportScrollArea *scroll = dialog->scrollArea();
     for (int section = 0; section < selector->count(); ++section) {
         Q_EMIT selector->activated(section);
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isPageSettled(), vornexa::test::waitBoundMs());
         const auto pageProblems = [&] {
             QStringList found = vornexa::test::scrollAreasWiderThanTheirView(scroll);
             found << vornexa::test::widgetsPastTheViewsRightEdge(scroll);
@@ -586,14 +590,15 @@ void WorkspaceWholeTextTest::everyPageAndControlLiesInsideTheWindow()
         };
         QTRY_VERIFY2_WITH_TIMEOUT(
             (problems = pageProblems()).isEmpty(),
-            qPrintable(selector->itemText(section) + QStringLiteral(": ") + problems.join(QLatin1Char('\n'))), 20000);
+            qPrintable(selector->itemText(section) + QStringLiteral(": ") + problems.join(QLatin1Char('\n'))),
+            vornexa::test::waitBoundMs());
         if (section == 0 || section == selector->count() - 2)
             saveShot(dialog->grab(), QStringLiteral("workspace-window-%1-section-%2").arg(tag).arg(section + 1));
     }
     // The header and the toolbar once more, after the window has settled in
     // its mode and language.
     QTRY_VERIFY2_WITH_TIMEOUT((problems = controlProblems()).isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))),
-                              20000);
+                              vornexa::test::waitBoundMs());
     // Every page of the body-system browser fits as well, each opened from
     // its row of the list.
     auto *systems = dialog->findChild<QListWidget *>(QStringLiteral("vornBodySystemList"));
@@ -608,7 +613,8 @@ void WorkspaceWholeTextTest::everyPageAndControlLiesInsideTheWindow()
             (problems = vornexa::test::widgetsPastTheViewsRightEdge(scroll)
                         + vornexa::test::scrollAreasWiderThanTheirView(scroll))
                 .isEmpty(),
-            qPrintable(systems->item(row)->text() + QStringLiteral(": ") + problems.join(QLatin1Char('\n'))), 20000);
+            qPrintable(systems->item(row)->text() + QStringLiteral(": ") + problems.join(QLatin1Char('\n'))),
+            vornexa::test::waitBoundMs());
     }
 }
 

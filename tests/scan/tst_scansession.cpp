@@ -770,7 +770,7 @@ void ScanSessionTest::resultGateOpensOnlyWhileCompleted()
     completeLiveScan(h);
     QVERIFY(h.session.resultGateRunning());
     QSignalSpy opened(&h.session, &ScanSession::openResultRequested);
-    QVERIFY(opened.wait(3000));
+    QVERIFY(opened.wait(vornexa::test::waitBoundMs()));
     QCOMPARE(opened.count(), 1);
 
     // A reset inside the 850 ms: nothing opens.
@@ -779,7 +779,7 @@ void ScanSessionTest::resultGateOpensOnlyWhileCompleted()
     second.session.resetScanForNewSession();
     QVERIFY(!second.session.scanCompleted());
     QVERIFY(second.session.currentResult().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!second.session.resultGateRunning(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!second.session.resultGateRunning(), vornexa::test::waitBoundMs());
     QCOMPARE(second.opens, 0);
     second.session.onResultGate();
     QCOMPARE(second.opens, 0);
@@ -792,7 +792,7 @@ void ScanSessionTest::resultGateOpensOnlyWhileCompleted()
     QVERIFY(third.session.scanPending());
     QVERIFY(!third.session.scanCompleted());
     // The gate's timer has had its turn (fired or stopped).
-    QTRY_VERIFY_WITH_TIMEOUT(!third.session.resultGateRunning(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!third.session.resultGateRunning(), vornexa::test::waitBoundMs());
     QCOMPARE(third.opens, 0);
 }
 
@@ -1054,11 +1054,11 @@ void ScanSessionTest::fullHistorySaveLeavesTheThreadResponsive()
         QVERIFY(h.session.scanCompleted());
         QCOMPARE(h.session.historySavesPending(), 1);
         // The 850 ms gate may end during the save, but opens only after it.
-        QVERIFY(finished.wait(120000));
+        QVERIFY(finished.wait(vornexa::test::waitBoundMs()));
         longestWait = probe.stop();
         qInfo("longest wait of the thread %lld ms; scan and completion %lld ms", longestWait, completionMs);
         QCOMPARE(finished.first().first().toBool(), true);
-        QTRY_COMPARE_WITH_TIMEOUT(h.opens, 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.opens, 1, vornexa::test::waitBoundMs());
         QVERIFY(!openedBeforeStored);
 
         // Stored once, first, with the oldest record gone.
@@ -1091,13 +1091,13 @@ void ScanSessionTest::injectedSaveFailureIsReportedFromTheWriter()
     h.session.setHistoryWriter(&writer);
     const QJsonObject record = completeLiveScan(h);
     QVERIFY(h.storeErrors.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(h.storeErrors, QStringList{failure}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.storeErrors, QStringList{failure}, vornexa::test::waitBoundMs());
     QCOMPARE(h.linesTagged(QStringLiteral("STORE")),
              QStringList{QString::fromLatin1(ScanConstants::kLogStoreFailed).arg(failure)});
     // The completed scan stands and the gate still opens.
     QVERIFY(h.session.scanCompleted());
     QCOMPARE(h.session.currentResult(), record);
-    QTRY_COMPARE_WITH_TIMEOUT(h.opens, 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.opens, 1, vornexa::test::waitBoundMs());
     QVERIFY(!QFile::exists(dataFilePath(kHistory)));
 }
 
@@ -1136,7 +1136,7 @@ void ScanSessionTest::residentMemoryStaysFlatOverTenCompletions()
         h.session.setHistoryWriter(&writer);
         QSignalSpy finished(&h.session, &ScanSession::historySaveFinished);
         completeLiveScan(h);
-        QVERIFY(finished.wait(120000));
+        QVERIFY(finished.wait(vornexa::test::waitBoundMs()));
         QCOMPARE(finished.first().first().toBool(), true);
         if (completion == 1)
             afterFirst = residentKiB();
@@ -1284,7 +1284,7 @@ void ScanSessionTest::theBannerSaysSavingUntilTheResultCanOpen()
     const int saving = h.banners.indexOf(QString::fromUtf8(ScanConstants::kBannerSaving).arg(client));
     QVERIFY2(saving >= 0, qPrintable(h.banners.join(QLatin1Char('\n'))));
     QVERIFY(h.banners.filter(QStringLiteral("ready for review")).isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(h.opens, 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.opens, 1, vornexa::test::waitBoundMs());
     QCOMPARE(h.session.resultSaveFailed(), !saved);
     QCOMPARE(h.banners.last(),
              QString::fromUtf8(saved ? ScanConstants::kBannerLive : ScanConstants::kBannerNotSaved).arg(client));
@@ -1447,7 +1447,7 @@ void ScanSessionTest::theFirstCompletionSplicesTheHistoryLearnedWhileTheScanRuns
     h.session.setHistoryWriter(&writer);
     QSignalSpy finished(&h.session, &ScanSession::historySaveFinished);
     const QJsonObject record = completeLiveScan(h);
-    QVERIFY(finished.wait(120000));
+    QVERIFY(finished.wait(vornexa::test::waitBoundMs()));
     QCOMPARE(finished.first().first().toBool(), true);
     QVERIFY(h.storeErrors.isEmpty());
 
@@ -1468,7 +1468,7 @@ void ScanSessionTest::theFirstCompletionSplicesTheHistoryLearnedWhileTheScanRuns
     next.session.setHistoryWriter(&writer);
     QSignalSpy nextFinished(&next.session, &ScanSession::historySaveFinished);
     completeLiveScan(next);
-    QVERIFY(nextFinished.wait(120000));
+    QVERIFY(nextFinished.wait(vornexa::test::waitBoundMs()));
     QCOMPARE(nextFinished.first().first().toBool(), true);
     QCOMPARE(lines.count(QStringLiteral("Learned the places")), 1);
     QCOMPARE(lines.count(QStringLiteral("spliced into")), 2);
@@ -1502,7 +1502,7 @@ void ScanSessionTest::aDamagedHistoryFoundInTheBackgroundIsRefusedAtTheSave()
     Harness h;
     h.session.setHistoryWriter(&writer);
     const QJsonObject record = completeLiveScan(h);
-    QTRY_COMPARE_WITH_TIMEOUT(h.storeErrors.size(), 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.storeErrors.size(), 1, vornexa::test::waitBoundMs());
     QCOMPARE(lines.count(QStringLiteral("left for the next save")), 1);
 
     QVERIFY(h.session.scanCompleted());

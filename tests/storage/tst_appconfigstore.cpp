@@ -368,7 +368,8 @@ private Q_SLOTS:
         QString startError, readError, updateError;
         bool called = false;
         {
-            vornexa::test::Watchdog watchdog(30000, "the settings store meeting a " + kind.toStdString());
+            vornexa::test::Watchdog watchdog(vornexa::test::waitBoundMs(),
+                                             "the settings store meeting a " + kind.toStdString());
             QVERIFY(!loadAppConfigFrom(configPath(), defaultPath(), &startError));
             if (!atDefault) {
                 QVERIFY(makeAt(appConfigFilePath()));

@@ -1210,7 +1210,7 @@ private Q_SLOTS:
 
         QString loadError, textError, saveError, textSaveError, checkError, prepareError;
         {
-            vornexa::test::Watchdog watchdog(30000, "the store meeting a " + kind.toStdString());
+            vornexa::test::Watchdog watchdog(vornexa::test::waitBoundMs(), "the store meeting a " + kind.toStdString());
             QVERIFY(loadProtectedJson(name, &loadError).isNull());
             QVERIFY(loadProtectedText(name, &textError).isEmpty());
             QVERIFY(!saveProtectedJson(name, sampleDocument(QStringLiteral("new")), &saveError));

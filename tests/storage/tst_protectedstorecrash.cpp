@@ -110,13 +110,13 @@ private Q_SLOTS:
             QElapsedTimer since;
             since.start();
             child.start(writer, {QString::number(seed), QStringLiteral("0")});
-            QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
-            QVERIFY2(readWriterLine(child, 120000), "the writer saved nothing");
+            QVERIFY2(child.waitForStarted(vornexa::test::waitBoundMs()), qPrintable(child.errorString()));
+            QVERIFY2(readWriterLine(child, vornexa::test::waitBoundMs()), "the writer saved nothing");
             firstSaveMs = since.elapsed();
-            QVERIFY2(readWriterLine(child, 120000), "the writer saved only once");
+            QVERIFY2(readWriterLine(child, vornexa::test::waitBoundMs()), "the writer saved only once");
             saveMs = since.elapsed() - firstSaveMs;
             ::kill(pid_t(child.processId()), SIGKILL);
-            QVERIFY(child.waitForFinished(10000));
+            QVERIFY(child.waitForFinished(vornexa::test::waitBoundMs()));
         }
         const int earliestMs = int(std::max<qint64>(kShortestRunMs, firstSaveMs / 2));
         const int latestMs = int(std::max<qint64>(earliestMs + 1, firstSaveMs + kSavesSpanned * saveMs));
@@ -135,11 +135,11 @@ private Q_SLOTS:
             child.setStandardOutputFile(QProcess::nullDevice());
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child.start(writer, {QString::number(seed), QString::number(cycle)});
-            QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
+            QVERIFY2(child.waitForStarted(vornexa::test::waitBoundMs()), qPrintable(child.errorString()));
             const int runMs = earliestMs + int(moments.bounded(latestMs - earliestMs));
             QVERIFY2(!child.waitForFinished(runMs), "the writer stopped by itself");
             ::kill(pid_t(child.processId()), SIGKILL);
-            QVERIFY(child.waitForFinished(10000));
+            QVERIFY(child.waitForFinished(vornexa::test::waitBoundMs()));
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
             // The data file is one whole document the writer wrote.

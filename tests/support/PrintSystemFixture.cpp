@@ -206,7 +206,7 @@ int PrintSystemFixture::freePort()
 
 bool PrintSystemFixture::runTool(const QString &program, const QStringList &arguments, QString *output)
 {
-    const ProcessResult result = runProcess(program, arguments, environment(), 20000);
+    const ProcessResult result = runProcess(program, arguments, environment());
     if (output)
         *output = QString::fromUtf8(result.standardOutput + result.standardError);
     return result.exitCode == 0;
@@ -343,7 +343,7 @@ bool PrintSystemFixture::launchScheduler(QString *error)
 
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 15000) {
+    while (timer.elapsed() < waitBoundMs()) {
         QString output;
         runTool(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &output);
         if (output.contains(QStringLiteral("scheduler is running")))
@@ -384,7 +384,7 @@ int PrintSystemFixture::startListener(const QString &name, QString *error)
     QElapsedTimer timer;
     timer.start();
     while (!loopbackSocketInTable(QStringLiteral("/proc/net/tcp"), port, "0A")) {
-        if (processEnded(pid) || timer.elapsed() > 30000) {
+        if (processEnded(pid) || timer.elapsed() > waitBoundMs()) {
             *error = QStringLiteral("The job listener (socat) did not start listening on port %1.").arg(port);
             return 0;
         }
@@ -639,7 +639,7 @@ void PrintSystemFixture::loseSchedulerWhilePrinting(const QString &queue, Schedu
     m_schedulerLossError.clear();
     const int received = receivedJobs(queue);
     m_schedulerLoss.reset(QThread::create([this, queue, loss, received] {
-        if (!waitUntilPrinting(queue, 90000)) {
+        if (!waitUntilPrinting(queue, waitBoundMs())) {
             m_schedulerLossError = QStringLiteral("No job of %1 reached the device.").arg(queue);
             return;
         }
@@ -673,7 +673,7 @@ void PrintSystemFixture::loseSchedulerWhilePrinting(const QString &queue, Schedu
             killScheduler();
             QElapsedTimer delivered;
             delivered.start();
-            while (receivedJobs(queue) == received && delivered.elapsed() < 90000)
+            while (receivedJobs(queue) == received && delivered.elapsed() < waitBoundMs())
                 QThread::msleep(50);
         } else {
             stopScheduler();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaitBound.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -104,7 +106,7 @@ public:
     void killScheduler();
     // Waits until the print system says the queue is printing a job it
     // still holds.
-    bool waitUntilPrinting(const QString &queue, int timeoutMs = 20000);
+    bool waitUntilPrinting(const QString &queue, int timeoutMs = vornexa::test::waitBoundMs());
 
     // How the scheduler goes while a device works on a job.
     enum class SchedulerLoss {
@@ -131,11 +133,11 @@ public:
     void loseSchedulerWhilePrinting(const QString &queue, SchedulerLoss loss);
     // Waits for the scheduler to be back, processing this thread's events;
     // false with the reason when it is not.
-    bool waitForSchedulerBack(QString *error, int timeoutMs = 90000);
+    bool waitForSchedulerBack(QString *error, int timeoutMs = vornexa::test::waitBoundMs());
 
     // Waits until `lpstat -W completed` lists `count` jobs of the queue and
     // returns the files its listener wrote, oldest first.
-    QStringList waitForJobs(const QString &queue, int count, int timeoutMs = 20000);
+    QStringList waitForJobs(const QString &queue, int count, int timeoutMs = vornexa::test::waitBoundMs());
     // Jobs of the queue that the print system still holds (not completed).
     int pendingJobs(const QString &queue);
     // `lpstat -o`: every job the print system still holds, on any queue.

@@ -201,7 +201,7 @@ ProcessResult runProcess(const QString &program, const QStringList &arguments, c
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(waitBoundMs()))
         return result;
     process.closeWriteChannel();
     result.finished = process.waitForFinished(timeoutMs);

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtTest/QtTest>
 
+#include "WaitBound.h"
+
 namespace vornexa::test {
 
 // Points HOME and the XDG data, configuration and cache folders at a fresh
@@ -82,7 +84,7 @@ struct ProcessResult
     QByteArray standardError;
 };
 ProcessResult runProcess(const QString &program, const QStringList &arguments, const QStringList &extraEnvironment = {},
-                         int timeoutMs = 60000, const QString &workingDirectory = {});
+                         int timeoutMs = waitBoundMs(), const QString &workingDirectory = {});
 
 // The child of parent with that object name. A missing one stops the test
 // program with its name: a renamed widget fails there, not as a crash later.

@@ -35,7 +35,7 @@ WorkstationProcess::~WorkstationProcess()
 
 bool WorkstationProcess::waitForStarted()
 {
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(vornexa::test::waitBoundMs()))
         return false;
     startedPid = QString::number(process.processId());
     return true;
@@ -50,7 +50,7 @@ QString WorkstationProcess::waitForWindow(const QString &titlePattern) const
     // show the first window.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 60000) {
+    while (clock.elapsed() < vornexa::test::waitBoundMs()) {
         const auto result = vornexa::test::runProcess(
             "xdotool", {"search", "--all", "--onlyvisible", "--pid", startedPid, "--name", titlePattern}, {}, 5000);
         const QString window = QString::fromLatin1(result.standardOutput).split('\n', Qt::SkipEmptyParts).value(0);

@@ -15,7 +15,11 @@ cleanup() {
     rm -f "$number_file"
 }
 trap cleanup EXIT
-for _ in $(seq 1 200); do
+# Xvfb names its display within a second on an idle machine; the bound is
+# for a hang only, as every wait of the tests (tests/support/WaitBound.h),
+# and VORNEXA_TEST_TIME_SCALE stretches it alike.
+bound=$(awk -v scale="${VORNEXA_TEST_TIME_SCALE:-1}" 'BEGIN { s = scale + 0; if (s < 1) s = 1; print int(120 * s) }')
+while [ "$SECONDS" -lt "$bound" ]; do
     [ -s "$number_file" ] && break
     if ! kill -0 "$xvfb_pid" 2>/dev/null; then
         break

@@ -3,6 +3,7 @@
 // Helpers shared by the main-window tests: answering modal boxes and
 // reading the window's texts.
 
+#include "WaitBound.h"
 #include "workspace/CameraViewer.h"
 
 #include <QAbstractButton>
@@ -256,7 +257,7 @@ inline void deliverLayoutRequests()
 // workspace and no deferred layout pass of it is waiting, with the layout
 // requests those passes left delivered. Generous: a busy machine delays
 // each of these steps.
-inline bool waitUntilSettled(CameraViewer &window, int timeoutMs = 20000)
+inline bool waitUntilSettled(CameraViewer &window, int timeoutMs = vornexa::test::waitBoundMs())
 {
     return QTest::qWaitFor(
         [&window] {

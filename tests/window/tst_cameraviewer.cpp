@@ -296,7 +296,7 @@ void TestCameraViewer::deviceActionPlacement()
     workstationSettings().deviceMode = deviceMode;
     workstationSettings().connectionMode = connectionMode;
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
 
     auto *card = window.findChild<QWidget *>(QStringLiteral("primaryActionsCard"));
     QVERIFY(card);
@@ -324,7 +324,7 @@ void TestCameraViewer::deviceActionPlacement()
 
     QSignalSpy clicks(device, &QPushButton::clicked);
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, vornexa::test::waitBoundMs()));
     if (shortcutClicks)
         closeNextModal(QMessageBox::Ok);
     QTest::keyClick(window.windowHandle(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
@@ -393,7 +393,7 @@ void TestCameraViewer::whatARunningScanRefusesLooksDisabledAndItsShortcutStillAn
     CameraViewer window;
     window.resize(1366, 768);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     ScanSession *session = window.scanSession();
     session->setDemoMode(true);
     window.activeClient()->name = QStringLiteral("ANA REYES");
@@ -597,7 +597,7 @@ void TestCameraViewer::clientInitials()
 void TestCameraViewer::clientCardAfterIntakeSave()
 {
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
 
     ClientIntakeAnswers answers;
     answers.setValue("name", QStringLiteral("  Maria Lourdes Santos-Villanueva de la Paz Reyes  "));
@@ -733,14 +733,14 @@ void TestCameraViewer::linkRefreshesFollowTransitionsNotPackets()
     client->name = QStringLiteral("ANA REYES");
     client->sex = QStringLiteral("Female");
     // The workspace mode opens the configured device 100 ms after start.
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), vornexa::test::waitBoundMs());
     std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
-    QTRY_VERIFY_WITH_TIMEOUT(window.isDeviceConnected(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.isDeviceConnected(), vornexa::test::waitBoundMs());
     QTRY_COMPARE(labelText(window, "vornActivityStateLabel"), QStringLiteral("STANDBY"));
     // The status line follows the link in the window's next refresh.
     QTRY_COMPARE_WITH_TIMEOUT(labelText(window, "vornMainStatusLabel"),
                               QStringLiteral("Waiting for a stable programmed ON/OFF signal from the VORN device."),
-                              10000);
+                              vornexa::test::waitBoundMs());
 
     QSignalSpy packets(window.deviceConnection(), &VornConnection::packetReceived);
     const int contextBefore = window.clientContextRefreshCount();
@@ -754,7 +754,7 @@ void TestCameraViewer::linkRefreshesFollowTransitionsNotPackets()
     peer->write(burst);
     QVERIFY(peer->waitForBytesWritten(2000));
     // Every packet has been handled when the count says so.
-    QTRY_COMPARE_WITH_TIMEOUT(packets.count(), 40, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(packets.count(), 40, vornexa::test::waitBoundMs());
     QCOMPARE(window.clientContextRefreshCount(), contextBefore);
     QCOMPARE(window.workflowRefreshCount(), workflowBefore);
     QCOMPARE(logLines(window).size(), linesBefore);
@@ -762,12 +762,13 @@ void TestCameraViewer::linkRefreshesFollowTransitionsNotPackets()
     // The first ON is taken at once: exactly one refresh, and the scan can start.
     peer->write(QByteArray::fromHex("AA01AA01"));
     QVERIFY(peer->waitForBytesWritten(2000));
-    QTRY_COMPARE_WITH_TIMEOUT(packets.count(), 42, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(window.programmedState(), QStringLiteral("on"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(window.clientContextRefreshCount(), contextBefore + 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(packets.count(), 42, vornexa::test::waitBoundMs());
+    QTRY_COMPARE_WITH_TIMEOUT(window.programmedState(), QStringLiteral("on"), vornexa::test::waitBoundMs());
+    QTRY_COMPARE_WITH_TIMEOUT(window.clientContextRefreshCount(), contextBefore + 1, vornexa::test::waitBoundMs());
     QCOMPARE(window.workflowRefreshCount(), workflowBefore);
     QTRY_COMPARE_WITH_TIMEOUT(labelText(window, "vornMainStatusLabel"),
-                              QStringLiteral("Ready for scanning. Press F5 or select Start 60-sec Scan."), 10000);
+                              QStringLiteral("Ready for scanning. Press F5 or select Start 60-sec Scan."),
+                              vornexa::test::waitBoundMs());
     QCOMPARE(labelText(window, "vornPhaseBadge"), QStringLiteral("READY"));
     QVERIFY(window.findChild<QPushButton *>(QStringLiteral("vornStartScanButton"))->isEnabled());
     QCOMPARE(labelText(window, "primaryActionsHint"), QStringLiteral("NEXT  ·  START 60-SEC SCAN"));
@@ -778,9 +779,10 @@ void TestCameraViewer::linkRefreshesFollowTransitionsNotPackets()
     const int contextAtOn = window.clientContextRefreshCount();
     peer->disconnectFromHost();
     peer.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isDeviceConnected(), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(window.workflowRefreshCount() >= workflowBefore + 1, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(labelText(window, "vornActivityStateLabel"), QStringLiteral("OFFLINE"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isDeviceConnected(), vornexa::test::waitBoundMs());
+    QTRY_VERIFY_WITH_TIMEOUT(window.workflowRefreshCount() >= workflowBefore + 1, vornexa::test::waitBoundMs());
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(window, "vornActivityStateLabel"), QStringLiteral("OFFLINE"),
+                              vornexa::test::waitBoundMs());
     QVERIFY(window.workflowRefreshCount() <= workflowBefore + 2);
     QVERIFY(window.clientContextRefreshCount() > contextAtOn);
     QCOMPARE(labelText(window, "vornActivityStateLabel"), QStringLiteral("OFFLINE"));
@@ -795,7 +797,7 @@ void TestCameraViewer::clientGridFollowsColumnWidth()
     CameraViewer window;
     window.showNormal();
     window.resize(1700, 900);
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     auto *splitter = window.findChild<QSplitter *>(QStringLiteral("mainWorkspaceSplitter"));
     auto *column = window.findChild<QWidget *>(QStringLiteral("leftWorkspaceColumn"));
     auto *card = window.findChild<QWidget *>(QStringLiteral("patientSummaryCard"));
@@ -879,7 +881,7 @@ void TestCameraViewer::headerClockFormatByStripWidth()
 void TestCameraViewer::exitCancelledKeepsWindowOpen()
 {
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     auto *exit = window.findChild<QPushButton *>(QStringLiteral("vornExitButton"));
     closeNextModal(QMessageBox::Cancel);
     exit->click();
@@ -892,7 +894,7 @@ void TestCameraViewer::exitCancelledKeepsWindowOpen()
 void TestCameraViewer::rightClickOpensNoMenu()
 {
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20));
     QApplication::sendEvent(&window, &event);
     QVERIFY(event.isAccepted());
@@ -902,7 +904,7 @@ void TestCameraViewer::rightClickOpensNoMenu()
 void TestCameraViewer::newClientNeedsConsent()
 {
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     QPushButton *newClient = buttonWithText(&window, QStringLiteral("New Client"));
     {
         ModalAnswerer answerer;
@@ -941,7 +943,7 @@ void TestCameraViewer::prepareDeviceGuards()
     QFETCH(QString, endpoint);
     QFETCH(QString, box);
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     workstationSettings().configuredDeviceEndpoint = endpoint;
     window.activeClient()->name = client;
     window.scanSession()->setDemoMode(demo);
@@ -958,10 +960,11 @@ void TestCameraViewer::checkDeviceWithoutEndpoint()
 {
     workstationSettings().connectionMode = QStringLiteral("usb_live");
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     // The window's start-up work (the workspace mode, 100 ms after it is
     // made; later on a busy machine) sets the status first.
-    QTRY_COMPARE_WITH_TIMEOUT(window.deviceStatusText(), QStringLiteral("VORN USB sensor is not configured"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.deviceStatusText(), QStringLiteral("VORN USB sensor is not configured"),
+                              vornexa::test::waitBoundMs());
     auto *device = window.findChild<QPushButton *>(QStringLiteral("deviceReviewButton"));
     ModalAnswerer answerer(QMessageBox::Ok);
     device->click(); // hidden from the row, but the action still runs when asked
@@ -974,7 +977,7 @@ void TestCameraViewer::scanStepLeavesDisabledStartAlone()
 {
     CameraViewer window;
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, vornexa::test::waitBoundMs()));
     auto *start = window.findChild<QPushButton *>(QStringLiteral("vornStartScanButton"));
     QVERIFY(!start->isEnabled());
     auto *stepper = window.findChild<WorkflowStepper *>();
@@ -1008,7 +1011,7 @@ void TestCameraViewer::toolsMenuEntries()
 {
     CameraViewer window;
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, vornexa::test::waitBoundMs()));
     window.findChild<QPushButton *>(QStringLiteral("workspaceMenuButton"))->click();
     QMenu *menu = nullptr;
     QTRY_VERIFY((menu = window.findChild<QMenu *>(QStringLiteral("workspaceToolsMenu"))) && menu->isVisible());
@@ -1047,7 +1050,7 @@ void TestCameraViewer::toolsMenuByDeviceMode()
 
     workstationSettings().deviceMode = deviceMode;
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     window.findChild<QPushButton *>(QStringLiteral("workspaceMenuButton"))->click();
     QMenu *menu = nullptr;
     QTRY_VERIFY((menu = window.findChild<QMenu *>(QStringLiteral("workspaceToolsMenu"))) && menu->isVisible());
@@ -1102,7 +1105,7 @@ void TestCameraViewer::toolsMenuHoverSound()
     } cleanup{QFileInfo(folder).absolutePath() + QStringLiteral("/sounds")};
 
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     window.findChild<QPushButton *>(QStringLiteral("workspaceMenuButton"))->click();
     QMenu *menu = nullptr;
     QTRY_VERIFY((menu = window.findChild<QMenu *>(QStringLiteral("workspaceToolsMenu"))) && menu->isVisible());
@@ -1140,7 +1143,7 @@ void TestCameraViewer::scanSoundSettingAtStart()
     if (stored.isValid())
         QSettings().setValue(QStringLiteral("vorn/scan_sound_enabled"), stored);
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     auto *button = window.findChild<QPushButton *>(QStringLiteral("vornSoundButton"));
     QCOMPARE(button->isChecked(), enabled);
     QCOMPARE(button->text(), enabled ? QStringLiteral("Scanner Sound On") : QStringLiteral("Scanner Sound Muted"));
@@ -1156,7 +1159,7 @@ void TestCameraViewer::scanSoundSettingAtStart()
 void TestCameraViewer::narrationCardBeforeAndAfterGuideCheck()
 {
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     auto *combo = window.findChild<QComboBox *>(QStringLiteral("vornNarrationLanguageCombo"));
     auto *button = window.findChild<QToolButton *>(QStringLiteral("vornNarrationButton"));
     QVERIFY(combo && button && button->menu());
@@ -1178,7 +1181,7 @@ void TestCameraViewer::narrationCardBeforeAndAfterGuideCheck()
     QVERIFY(enable && enable->isCheckable() && enable->isChecked() && !enable->isEnabled());
 
     // The welcome cue sets the guide up; this test folder holds no pack.
-    QTRY_VERIFY_WITH_TIMEOUT(window.narrationGuide(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.narrationGuide(), vornexa::test::waitBoundMs());
     QCOMPARE(labelText(window, "vornNarrationStatusLabel"), QStringLiteral("AI VOICE · PACK MISSING"));
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("vornNarrationStatusLabel"))->property("voiceState"),
              QVariant(QStringLiteral("missing")));
@@ -1284,7 +1287,7 @@ void TestCameraViewer::voiceCardShowsStoredStateFromTheFirstPaint()
 void TestCameraViewer::demoScanDrivesTheWorkspace()
 {
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     ScanSession *session = window.scanSession();
     session->setDemoMode(true);
     window.activeClient()->name = QStringLiteral("ANA REYES");
@@ -1339,7 +1342,7 @@ void TestCameraViewer::demoScanDrivesTheWorkspace()
 void TestCameraViewer::openResultsWithoutScanAsksForOne()
 {
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     ModalAnswerer answerer(QMessageBox::Ok);
     // Ctrl+R's button is disabled; the gate itself still refuses.
     QMetaObject::invokeMethod(window.scanSession(), "openResultRequested");
@@ -1349,7 +1352,7 @@ void TestCameraViewer::openResultsWithoutScanAsksForOne()
 void TestCameraViewer::functionElevenTogglesFullScreen()
 {
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     const bool before = window.isFullScreen();
     QTest::keyClick(&window, Qt::Key_F11);
     QTRY_COMPARE(window.isFullScreen(), !before);
@@ -1365,7 +1368,7 @@ void TestCameraViewer::missingLogoHidesTheLogo()
     // This test program's folder has no installed pictures: the branding
     // logo falls back to the application folder's logo, which is missing too.
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     auto *logo = window.findChild<QLabel *>(QStringLiteral("workspaceBrandLogo"));
     QCOMPARE(logo->property("sourcePath").toString(),
              QCoreApplication::applicationDirPath() + QStringLiteral("/assets/images/logo.png"));
@@ -1401,7 +1404,7 @@ void TestCameraViewer::scannerWidthLimits()
     CameraViewer window;
     window.showNormal();
     window.resize(1600, 1000);
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     QTRY_COMPARE(window.size(), QSize(1600, 1000));
     auto *splitter = window.findChild<QSplitter *>(QStringLiteral("mainWorkspaceSplitter"));
     auto *card = window.findChild<QWidget *>(QStringLiteral("cameraCard"));

@@ -63,7 +63,7 @@ void TestCameraViewerLayout::nothingIsCutOff()
     CameraViewer window;
     window.showNormal();
     window.setGeometry(QRect(screen->geometry().topLeft(), area));
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     QTRY_COMPARE(window.size(), area);
     // The scanner page is put in place a moment after the window shows.
     QTRY_VERIFY(window.findChild<QWidget *>(QStringLiteral("vornMainWorkspace"))->isVisible());
@@ -94,7 +94,7 @@ void TestCameraViewerLayout::nothingIsCutOff()
     // machine may come after the first look; a text that stays cut off fails.
     QStringList problems;
     QTRY_VERIFY2_WITH_TIMEOUT((problems = cutOffTexts(&window)).isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))),
-                              20000);
+                              vornexa::test::waitBoundMs());
 
     // Whatever the countdown shows, the title beside it keeps its width.
     auto *title = window.findChild<QLabel *>(QStringLiteral("vornWorkspaceTitle"));

@@ -75,7 +75,7 @@ bool showClientTyping(CameraViewer &window, const QString &typed)
 {
     window.resize(1600, 1000);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()))
         return false;
     ClientIntakeAnswers answers;
     answers.setValue("name", typed);
@@ -222,7 +222,7 @@ void TestClientTextAsPlainText::aValueThatTurnsStartsAtTheCardsLeftEdge()
         return true;
     };
     QString why;
-    QTRY_VERIFY2_WITH_TIMEOUT(inkStartsAtTheLeft(&why), qPrintable(why), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(inkStartsAtTheLeft(&why), qPrintable(why), vornexa::test::waitBoundMs());
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TestClientTextAsPlainText)

@@ -192,9 +192,9 @@ void DefaultButtonLookTest::onlyTheButtonEnterPressesIsDrawnAsTheDefault()
 
     std::unique_ptr<QDialog> dialog(make(nullptr));
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     QApplication::setActiveWindow(dialog.get());
-    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get(), vornexa::test::waitBoundMs()));
 
     QWidget *field = nullptr;
     for (QWidget *widget : dialog->findChildren<QWidget *>()) {

@@ -265,7 +265,7 @@ void ResultGateTest::aCompletedLiveRecordOpensTheWorkspace()
 void ResultGateTest::theRefusalIsOneInformationBoxWithOk()
 {
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     QMessageBox::StandardButtons buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QTimer poll;

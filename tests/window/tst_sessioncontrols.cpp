@@ -114,7 +114,7 @@ void SessionControlsTest::everyControlThatLooksEnabledActs()
     workstationSettings().connectionMode = connectionMode;
     CameraViewer window;
     window.resize(1366, 768);
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     // The demo scan runs the session's timer without a device, so a scan
     // can run here; the controls follow the session as in a live scan.
     // Without a scan the window is live, with no device configured.

@@ -64,8 +64,8 @@ bool showFullScreen(CameraViewer &window)
     window.setGeometry(screen->geometry());
     window.setWindowState(Qt::WindowFullScreen);
     window.show();
-    return QTest::qWaitForWindowExposed(&window)
-           && QTest::qWaitFor([&] { return window.size() == screen->geometry().size(); }, 20000);
+    return QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs())
+           && QTest::qWaitFor([&] { return window.size() == screen->geometry().size(); }, vornexa::test::waitBoundMs());
 }
 
 // A demo scan running for the given seconds, the window settled after it.
@@ -184,7 +184,7 @@ void TestWholeText::cardsKeepEveryLetterWholeDuringAScan()
     QTRY_VERIFY2_WITH_TIMEOUT(
         (problems = vornexa::test::textsOutsideTheirRoom(profile) + vornexa::test::textsOutsideTheirRoom(voice))
             .isEmpty(),
-        qPrintable(problems.join(QLatin1Char('\n'))), 20000);
+        qPrintable(problems.join(QLatin1Char('\n'))), vornexa::test::waitBoundMs());
 
     // The name shows whole; a concern or goal shortened to its lines ends
     // in "…", the whole text in its tooltip.
@@ -278,7 +278,7 @@ void TestWholeText::windowFitsItsScreen()
     QStringList problems;
     QTRY_VERIFY2_WITH_TIMEOUT(
         (problems = overlappingTexts(&window) + vornexa::test::textsOutsideTheirRoom(profile)).isEmpty(),
-        qPrintable(problems.join(QLatin1Char('\n'))), 20000);
+        qPrintable(problems.join(QLatin1Char('\n'))), vornexa::test::waitBoundMs());
 
     // A text cut for room ends in "…" and shows the whole text on hover:
     // the long name and the three-line concern are cut.
@@ -452,7 +452,7 @@ void TestWholeText::scannerHeaderShowsTheClientsNameBeforeTheProfileWord()
         return {};
     };
     QString found;
-    QTRY_VERIFY2_WITH_TIMEOUT((found = problem()).isEmpty(), qPrintable(found), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT((found = problem()).isEmpty(), qPrintable(found), vornexa::test::waitBoundMs());
 }
 
 void TestWholeText::profileCardTextsAreWholeOrEndInAnEllipsis_data()
@@ -514,7 +514,8 @@ void TestWholeText::profileCardTextsAreWholeOrEndInAnEllipsis()
         return found;
     };
     QStringList found;
-    QTRY_VERIFY2_WITH_TIMEOUT((found = problems()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT((found = problems()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))),
+                              vornexa::test::waitBoundMs());
 
     // The same once the theme is applied again over the fitted texts, with
     // a larger type for the client's words, as a clinic's own style may.
@@ -523,12 +524,14 @@ void TestWholeText::profileCardTextsAreWholeOrEndInAnEllipsis()
     qApp->setStyleSheet(theme + QStringLiteral("\nQLabel[patientConcern=\"true\"] { font-size: 17px; }"));
     QVERIFY(waitUntilSettled(window));
     saveShot(profile, QStringLiteral("profile-goal-restyled-%1-%2").arg(language).arg(concern.size()));
-    QTRY_VERIFY2_WITH_TIMEOUT((found = problems()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT((found = problems()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))),
+                              vornexa::test::waitBoundMs());
 
     // The same while a scan runs, when the scanner page's texts change.
     QVERIFY(runDemoScan(window, 5));
     saveShot(profile, QStringLiteral("profile-goal-scan-%1-%2").arg(language).arg(concern.size()));
-    QTRY_VERIFY2_WITH_TIMEOUT((found = problems()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT((found = problems()).isEmpty(), qPrintable(found.join(QLatin1Char('\n'))),
+                              vornexa::test::waitBoundMs());
 }
 
 void TestWholeText::welcomeHeadlineKeepsItsContrast_data()
@@ -623,7 +626,7 @@ void TestWholeText::microscopePageKeepsItsNoteOnTheWindow()
     QTRY_COMPARE(view->pixmap(Qt::ReturnByValue).size(), view->contentsRect().size());
     QStringList problems;
     QTRY_VERIFY2_WITH_TIMEOUT((problems = overlappingTexts(&window)).isEmpty(),
-                              qPrintable(problems.join(QLatin1Char('\n'))), 20000);
+                              qPrintable(problems.join(QLatin1Char('\n'))), vornexa::test::waitBoundMs());
     window.grab().save(QStringLiteral(VORNEXA_TEST_BIN_DIR "/wholetext-%1-microscope.png").arg(screenName()));
     workstationSettings().deviceMode = QStringLiteral("vorn");
 }

@@ -77,9 +77,9 @@ struct GuidedWindow
         guide = new OfflineNarrationGuide(nullptr, pack.folder(), player);
         guide->setLanguage(QStringLiteral("en"));
         ok = ok && guide->isPackValid() && window->adoptNarrationGuide(guide);
-        ok = ok && QTest::qWaitForWindowExposed(window.get());
+        ok = ok && QTest::qWaitForWindowExposed(window.get(), vornexa::test::waitBoundMs());
         // The welcome cue comes 1200 ms after start-up.
-        ok = ok && QTest::qWaitFor([this] { return !player->sources.isEmpty(); }, 20000);
+        ok = ok && QTest::qWaitFor([this] { return !player->sources.isEmpty(); }, vornexa::test::waitBoundMs());
         welcome = cues();
         player->finish();
         player->sources.clear();

@@ -93,7 +93,7 @@ void TestWindowLifecycle::init()
 void TestWindowLifecycle::closeWithoutCameraClosesAtOnce()
 {
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     QElapsedTimer clock;
     clock.start();
     QVERIFY(window.close());
@@ -109,9 +109,9 @@ void TestWindowLifecycle::closeWhileWorkerHangsKeepsTheWindow()
     CameraViewer window;
     vornexa::test::RecordingMessagePresenter messages;
     window.setMessagePresenter(&messages);
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     // Past the window's own first switch to the configured workspace.
-    QTRY_VERIFY_WITH_TIMEOUT(window.workspaceModeSwitches() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.workspaceModeSwitches() > 0, vornexa::test::waitBoundMs());
     auto hold = std::make_shared<std::atomic_bool>(true);
     auto camera = heldCamera(window, hold);
     CameraController *controller = window.cameraController();
@@ -153,7 +153,7 @@ void TestWindowLifecycle::closeWhileWorkerHangsKeepsTheWindow()
 void TestWindowLifecycle::closeWaitsForTheHistorySave()
 {
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     ScanHistoryWriter *writer = window.sessionController()->historyWriter();
     std::atomic<bool> saved{false};
     writer->setSaveFunction([&saved](const QJsonObject &, QString *) {
@@ -173,7 +173,7 @@ void TestWindowLifecycle::closeWaitsForTheHistorySave()
 void TestWindowLifecycle::closeRefusedWhileTheHistorySaveHangs()
 {
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     ScanHistoryWriter *writer = window.sessionController()->historyWriter();
     std::atomic<bool> hang{true};
     writer->setSaveFunction([&hang](const QJsonObject &, QString *) {
@@ -210,9 +210,9 @@ void TestWindowLifecycle::destroyingWithHangingWorkerLeavesTheThreadRunning()
 {
     workstationSettings().deviceMode = QStringLiteral("microscope");
     auto *window = new CameraViewer;
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, vornexa::test::waitBoundMs()));
     // Past the window's own first switch to the configured workspace.
-    QTRY_VERIFY_WITH_TIMEOUT(window->workspaceModeSwitches() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->workspaceModeSwitches() > 0, vornexa::test::waitBoundMs());
     auto hold = std::make_shared<std::atomic_bool>(true);
     auto camera = heldCamera(*window, hold);
     QVERIFY(window->cameraController()->startCameraCaptureThread(0, QSize(640, 480)));
@@ -233,7 +233,7 @@ void TestWindowLifecycle::destroyingWithHangingWorkerLeavesTheThreadRunning()
 
     // When the camera lets go, the thread and the worker delete themselves.
     hold->store(false);
-    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), vornexa::test::waitBoundMs());
     QTRY_VERIFY(guard.isNull());
 }
 
@@ -241,9 +241,9 @@ void TestWindowLifecycle::sensorWorkspaceStopsTheCamera()
 {
     workstationSettings().deviceMode = QStringLiteral("microscope");
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     // Past the window's own first switch to the configured workspace.
-    QTRY_VERIFY_WITH_TIMEOUT(window.workspaceModeSwitches() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.workspaceModeSwitches() > 0, vornexa::test::waitBoundMs());
     auto hold = std::make_shared<std::atomic_bool>(false);
     auto camera = heldCamera(window, hold);
     QVERIFY(window.cameraController()->startCameraCaptureThread(0, QSize(640, 480)));
@@ -265,9 +265,9 @@ void TestWindowLifecycle::cameraNoticesFromTheWorker()
     CameraViewer window;
     vornexa::test::RecordingMessagePresenter messages;
     window.setMessagePresenter(&messages);
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     // Past the window's own first switch to the configured workspace.
-    QTRY_VERIFY_WITH_TIMEOUT(window.workspaceModeSwitches() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.workspaceModeSwitches() > 0, vornexa::test::waitBoundMs());
     auto hold = std::make_shared<std::atomic_bool>(false);
     auto camera = heldCamera(window, hold);
     camera->size = cv::Size(1280, 720);
@@ -286,7 +286,8 @@ void TestWindowLifecycle::cameraNoticesFromTheWorker()
         QTRY_COMPARE(messages.messages.size(), 2);
         const QString failure = QStringLiteral("Camera 0 could not be opened. It may be disconnected or in use by "
                                                "another application.");
-        QTRY_VERIFY_WITH_TIMEOUT(log.warnings.contains(QStringLiteral("[Camera] ") + failure), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(log.warnings.contains(QStringLiteral("[Camera] ") + failure),
+                                 vornexa::test::waitBoundMs());
         QCOMPARE(messages.messages.at(1), QStringLiteral("Camera connection failed|") + failure);
     }
     QVERIFY(window.close());
@@ -295,20 +296,20 @@ void TestWindowLifecycle::cameraNoticesFromTheWorker()
 void TestWindowLifecycle::headerClockTicks()
 {
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     auto *clock = window.findChild<QLabel *>(QStringLiteral("workspaceDateTimeValue"));
     QVERIFY(clock);
     const QString first = clock->text();
     QVERIFY(!first.isEmpty());
     // The seconds move on within about one timer interval (later on a busy
     // machine).
-    QTRY_VERIFY_WITH_TIMEOUT(clock->text() != first, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(clock->text() != first, vornexa::test::waitBoundMs());
 }
 
 void TestWindowLifecycle::functionElevenTwiceRestores()
 {
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     window.showNormal();
     QTRY_VERIFY(!window.isFullScreen());
     QTest::keyClick(&window, Qt::Key_F11);
@@ -510,7 +511,7 @@ void TestWindowLifecycle::cameraWorkspaceShowsTheWelcomePicture()
 {
     workstationSettings().deviceMode = QStringLiteral("microscope");
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     window.applyWorkspaceMode();
     auto *label = window.findChild<QLabel *>(QStringLiteral("cameraViewLabel"));
     QVERIFY(label && label->isVisible());
@@ -544,7 +545,7 @@ void TestWindowLifecycle::aPrintFailingAfterItsWindowWentIsToldOverTheWorkstatio
             shownBy.reset();
         const QPointer<PrintRun> running(run);
         run->finishWith(outcome);
-        return QTest::qWaitFor([running] { return !running; }, 20000);
+        return QTest::qWaitFor([running] { return !running; }, vornexa::test::waitBoundMs());
     };
     QVERIFY(finishAfterItsWindow(ReceiptJobResult{true, QStringLiteral("Receipt sent."), QString()}, true));
     QVERIFY(finishAfterItsWindow(failed, false));

@@ -124,9 +124,9 @@ void TestWindowLiveBlood::generatedVideoReachesTheLiveViewBesideTheNote()
     CameraViewer window;
     RecordingMessagePresenter messages;
     window.setMessagePresenter(&messages);
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     // Past the window's own first switch to the configured workspace.
-    QTRY_VERIFY_WITH_TIMEOUT(window.workspaceModeSwitches() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.workspaceModeSwitches() > 0, vornexa::test::waitBoundMs());
     window.applyWorkspaceMode();
     auto *liveView = window.findChild<QLabel *>(QStringLiteral("cameraViewLabel"));
     auto *panel = window.findChild<MorphologyNotePanel *>();
@@ -164,7 +164,7 @@ void TestWindowLiveBlood::generatedVideoReachesTheLiveViewBesideTheNote()
                 controller, [&drained] { drained = true; }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(drained, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(drained, vornexa::test::waitBoundMs());
     const QImage before = liveView->pixmap(Qt::ReturnByValue).toImage();
     const QPoint ring(before.width() / 2 + 6, before.height() / 2);
     QVERIFY2(
@@ -190,7 +190,7 @@ void TestWindowLiveBlood::markedFindingIsNotedAndClearMarkersEmptiesIt()
     CameraViewer window;
     RecordingMessagePresenter messages;
     window.setMessagePresenter(&messages);
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     window.applyWorkspaceMode();
     auto *panel = window.findChild<MorphologyNotePanel *>();
     QVERIFY(panel);
@@ -240,7 +240,7 @@ void TestWindowLiveBlood::closeIsRefusedWhileTheCameraDoesNotStop()
     CameraViewer window;
     RecordingMessagePresenter messages;
     window.setMessagePresenter(&messages);
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     window.applyWorkspaceMode();
     auto hold = std::make_shared<std::atomic_bool>(true);
     auto camera = std::make_shared<ScriptedCamera>();
@@ -285,7 +285,7 @@ void TestWindowLiveBlood::aiReviewReachesTheReviewDialogAndRecordsTheTickedFindi
     CameraViewer window;
     RecordingMessagePresenter messages;
     window.setMessagePresenter(&messages);
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     window.applyWorkspaceMode();
 
     // The review dialog is built as the window would, then accepted by hand.
@@ -319,7 +319,7 @@ void TestWindowLiveBlood::aiReviewReachesTheReviewDialogAndRecordsTheTickedFindi
     window.retryCameraConnection();
     QTRY_VERIFY(window.cameraController()->hasLatestFrame());
     window.requestAiImageReview();
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, vornexa::test::waitBoundMs());
     QCOMPARE(server.requests.size(), 1);
     QCOMPARE(server.requests.first().path, QByteArray("/v1/chat/completions"));
     QCOMPARE(server.requests.first().header("Authorization"), QByteArray("Bearer sk-window-test"));
@@ -342,7 +342,7 @@ void TestWindowLiveBlood::deviceButtonOutsideTheSensorWorkspaceIsTheAiReview()
     CameraViewer window;
     RecordingMessagePresenter messages;
     window.setMessagePresenter(&messages);
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     window.applyWorkspaceMode();
     QPushButton *button = buttonWithText(&window, QStringLiteral("AI Image Review"));
     QVERIFY(button);
@@ -359,7 +359,7 @@ void TestWindowLiveBlood::deviceButtonOutsideTheSensorWorkspaceIsTheAiReview()
 void TestWindowLiveBlood::clientResetEmptiesTheMarkedFindings()
 {
     CameraViewer window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     window.markedFindings().append(finding(QStringLiteral("Microcytes"), 3, QPoint(10, 10)));
     window.resetScanForNewSession();
     QVERIFY(window.markedFindings().isEmpty());

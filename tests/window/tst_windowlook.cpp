@@ -111,7 +111,7 @@ std::unique_ptr<CameraViewer> TestWindowLook::fullScreenWindow()
     window->setGeometry(screen->geometry());
     window->setWindowState(Qt::WindowFullScreen);
     window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
+    if (!QTest::qWaitForWindowExposed(window.get(), vornexa::test::waitBoundMs()))
         return nullptr;
     return window;
 }
@@ -159,7 +159,7 @@ void TestWindowLook::windowThroughTheSession()
     if (!progressText.isEmpty())
         QCOMPARE(progress->text(), progressText);
     // The progress bar moves to its value in a short animation.
-    QTRY_VERIFY_WITH_TIMEOUT(progress->findChildren<QPropertyAnimation *>().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(progress->findChildren<QPropertyAnimation *>().isEmpty(), vornexa::test::waitBoundMs());
     QVERIFY(waitUntilSettled(*window));
 
     const QImage shot = window->grab().toImage();
@@ -206,7 +206,7 @@ void TestWindowLook::windowThroughTheSession()
     // machine may come after the first look; a text that stays cut off fails.
     QStringList problems;
     QTRY_VERIFY2_WITH_TIMEOUT((problems = cutOffTexts(window.get())).isEmpty(),
-                              qPrintable(problems.join(QLatin1Char('\n'))), 20000);
+                              qPrintable(problems.join(QLatin1Char('\n'))), vornexa::test::waitBoundMs());
 }
 
 void TestWindowLook::buttonsLookDisabledWhenDisabled()
@@ -275,7 +275,7 @@ void TestWindowLook::deviceSetupColdAndReopenedOnALiveDevice()
     {
         DeviceSetupDialog cold(&link, context);
         cold.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&cold));
+        QVERIFY(QTest::qWaitForWindowExposed(&cold, vornexa::test::waitBoundMs()));
         deliverLayoutRequests();
         saveShot(&cold, QStringLiteral("device-setup-cold"));
         QCOMPARE(cold.findChild<QLabel *>(QStringLiteral("connectionBanner"))->text(),
@@ -290,7 +290,7 @@ void TestWindowLook::deviceSetupColdAndReopenedOnALiveDevice()
     DeviceSetupDialog reopened(&link, context);
     reopened.startLiveStateFrom(QStringLiteral("on"));
     reopened.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&reopened));
+    QVERIFY(QTest::qWaitForWindowExposed(&reopened, vornexa::test::waitBoundMs()));
     QCOMPARE(reopened.findChild<QLabel *>(QStringLiteral("connectionBanner"))->text(),
              QString::fromUtf8("\u25CF  CONNECTED \u00B7 TRANSPORT OPEN"));
     device.writeDatagram(QByteArray::fromHex("a501"), QHostAddress::LocalHost, port);
@@ -304,7 +304,7 @@ void TestWindowLook::voiceGuideDialog()
     OfflineNarrationGuide guide;
     OfflineVoiceGuideDialog dialog(&guide);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
     deliverLayoutRequests();
     saveShot(&dialog, QStringLiteral("voice-guide"));
     const QStringList problems = cutOffTexts(&dialog);

@@ -63,14 +63,14 @@ struct LiveRig
         // No automatic cue: the tick sound waits while the guide speaks.
         QSettings().setValue(QStringLiteral("narration/automatic_guidance"), false);
         window = std::make_unique<CameraViewer>();
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        if (!QTest::qWaitForWindowExposed(window.get(), vornexa::test::waitBoundMs()))
             return false;
         // The window puts its device workspace in place a moment after it
         // shows; the link is opened here only after that, as on a
         // workstation, so that nothing resets its texts later.
         if (!QTest::qWaitFor(
                 [this] { return window->deviceStatusText().startsWith(QStringLiteral("VORN sensor configured")); },
-                10000))
+                vornexa::test::waitBoundMs()))
             return false;
         session()->setClock(clock.as<ScanSession::Clock>());
         window->activeClient()->name = QStringLiteral("Ana Reyes");
@@ -79,11 +79,12 @@ struct LiveRig
             return false;
         // The first datagram brings the link up, two ON packets make it stable.
         send(kOn);
-        if (!QTest::qWaitFor([this] { return received == 1 && window->isDeviceConnected(); }, 20000))
+        if (!QTest::qWaitFor([this] { return received == 1 && window->isDeviceConnected(); },
+                             vornexa::test::waitBoundMs()))
             return false;
         clock.advance(100);
         send(kOn);
-        if (!QTest::qWaitFor([this] { return received == 2; }, 20000))
+        if (!QTest::qWaitFor([this] { return received == 2; }, vornexa::test::waitBoundMs()))
             return false;
         if (window->programmedState() != QLatin1String("on"))
             return false;
@@ -123,8 +124,8 @@ void runToLastTick(LiveRig &rig, qint64 base = 0)
     QVERIFY(rig.session()->scanActive());
     // The workspace switch comes 100 ms and the narration guide 1200 ms
     // after construction (later on a loaded machine).
-    QTRY_VERIFY_WITH_TIMEOUT(rig.window->workspaceModeSwitches() > 0, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.window->narrationGuide() != nullptr, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window->workspaceModeSwitches() > 0, vornexa::test::waitBoundMs());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window->narrationGuide() != nullptr, vornexa::test::waitBoundMs());
 }
 
 // A new live scan on the same window after a completed one, acquisition
@@ -323,8 +324,8 @@ void TestWindowPackets::programmedOffStopsTheScan()
 
     // Further OFF packets change nothing and refresh nothing (once the
     // start-up timers have run: the last makes the narration guide).
-    QTRY_VERIFY_WITH_TIMEOUT(rig.window->workspaceModeSwitches() > 0, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.window->narrationGuide() != nullptr, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window->workspaceModeSwitches() > 0, vornexa::test::waitBoundMs());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window->narrationGuide() != nullptr, vornexa::test::waitBoundMs());
     const int refreshesAfter = rig.window->clientContextRefreshCount();
     const int workflowAfter = rig.window->workflowRefreshCount();
     const int receivedBefore = rig.received;
@@ -333,7 +334,7 @@ void TestWindowPackets::programmedOffStopsTheScan()
         rig.send(kOff);
     }
     // Every packet has reached the window when the count says so.
-    QTRY_COMPARE_WITH_TIMEOUT(rig.received, receivedBefore + 5, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.received, receivedBefore + 5, vornexa::test::waitBoundMs());
     QCOMPARE(rig.window->clientContextRefreshCount(), refreshesAfter);
     QCOMPARE(rig.window->workflowRefreshCount(), workflowAfter);
 }
@@ -423,12 +424,12 @@ void TestWindowPackets::aScanThatIgnoredAnotherSenderSaysSoInItsRecord()
     QVERIFY2(!logLines(*rig.window).filter(summary).isEmpty(), qPrintable(logLines(*rig.window).join('\n')));
 
     // Stored as shown, then the result opens (and is closed by the watch).
-    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, vornexa::test::waitBoundMs());
     QCOMPARE(saved.first().first().toBool(), true);
     const QJsonArray stored = loadProtectedJson(QString::fromLatin1(ScanConstants::kHistoryFile)).array();
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored.first().toObject(), record);
-    QTRY_VERIFY_WITH_TIMEOUT(watch.painted, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(watch.painted, vornexa::test::waitBoundMs());
 }
 
 void TestWindowPackets::aSensorRestartedFromANewPortIsTakenAgainAndItsScanCompletes()
@@ -510,8 +511,8 @@ void TestWindowPackets::completionWithAFullHistoryKeepsTheWindowResponsive()
     // workspace switch, and the narration guide that reads its whole pack
     // when it is made (1200 ms after construction, longer on a loaded
     // machine).
-    QTRY_VERIFY_WITH_TIMEOUT(rig.window->workspaceModeSwitches() > 0, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.window->narrationGuide() != nullptr, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window->workspaceModeSwitches() > 0, vornexa::test::waitBoundMs());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window->narrationGuide() != nullptr, vornexa::test::waitBoundMs());
 
     // A 10 ms timer on the window's thread, from the completing tick until
     // the record is stored.
@@ -542,10 +543,10 @@ void TestWindowPackets::completionWithAFullHistoryKeepsTheWindowResponsive()
     rig.session()->onScanTick();
     const qint64 tickMs = tick.elapsed();
     QVERIFY(rig.session()->scanCompleted());
-    QVERIFY(finished.wait(60000));
+    QVERIFY(finished.wait(vornexa::test::waitBoundMs()));
     QVERIFY(recordStored);
     // Then the result gate opens.
-    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, vornexa::test::waitBoundMs());
     qInfo("longest wait of the window's thread %lld ms, the completing tick %lld ms", longest, tickMs);
     // How long the window's thread was held is measured by
     // bench_windowpackets and printed above, not held to a bound here: on a
@@ -625,7 +626,7 @@ void TestWindowPackets::completionWithRealSizeRecordsShowsTheResultWithoutAWait(
         rig.session()->onScanTick();
         const qint64 tickMs = tick.elapsed();
         QVERIFY(rig.session()->scanCompleted());
-        QTRY_VERIFY_WITH_TIMEOUT(watch.painted, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.painted, vornexa::test::waitBoundMs());
         qInfo("completion %d: completing tick %lld ms; record stored to the gate %lld ms, to the workspace painted "
               "%lld ms; longest wait of the window's thread %lld ms up to the gate, %lld ms in all",
               attempt + 1, tickMs, storedToGate, storedToPainted, longestBeforeGate, longest);
@@ -691,7 +692,7 @@ void TestWindowPackets::injectedHistorySaveFailureIsReportedAndTheResultStillOpe
     rig.clock.setSteadyMs(60000);
     rig.session()->onScanTick();
     QVERIFY(rig.session()->scanCompleted());
-    QTRY_VERIFY_WITH_TIMEOUT(watch.painted, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(watch.painted, vornexa::test::waitBoundMs());
     QCOMPARE(order, (QStringList{"failed", "painted"}));
     // The workspace's header says the record was not saved.
     QCOMPARE(notSaved, QStringLiteral("This record was not saved in the scan history."));

@@ -78,10 +78,12 @@ QMenu *openToolsMenu(CameraViewer &window)
 {
     window.findChild<QPushButton *>(QStringLiteral("workspaceMenuButton"))->click();
     QMenu *menu = nullptr;
-    if (!QTest::qWaitFor([&] {
-            menu = window.findChild<QMenu *>(QStringLiteral("workspaceToolsMenu"));
-            return menu && menu->isVisible();
-        }))
+    if (!QTest::qWaitFor(
+            [&] {
+                menu = window.findChild<QMenu *>(QStringLiteral("workspaceToolsMenu"));
+                return menu && menu->isVisible();
+            },
+            vornexa::test::waitBoundMs()))
         return nullptr;
     return menu;
 }
@@ -258,7 +260,7 @@ void TestWindowReports::testReceiptFromTheWindowReachesThePrintSystem()
     CameraViewer window;
     RecordingMessagePresenter presenter;
     window.setMessagePresenter(&presenter);
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
 
     QString status;
     QString printers;
@@ -266,7 +268,7 @@ void TestWindowReports::testReceiptFromTheWindowReachesThePrintSystem()
         auto *list = modal->findChild<QComboBox *>(QStringLiteral("thermalPrinterList"));
         QVERIFY(list);
         // The printers are read off the window's thread.
-        QTRY_VERIFY_WITH_TIMEOUT(list->isEnabled(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(list->isEnabled(), vornexa::test::waitBoundMs());
         printers = itemTexts(list).join(QLatin1Char(','));
         list->setCurrentIndex(list->findData(QStringLiteral("FrontDesk58")));
         auto *test = modal->findChild<QPushButton *>(QStringLiteral("thermalPrinterTest"));
@@ -274,7 +276,7 @@ void TestWindowReports::testReceiptFromTheWindowReachesThePrintSystem()
         // The test counts once the print system finished the job. A print
         // system slow to answer enables the button meanwhile, to stop
         // waiting.
-        QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled() && test->text() == QStringLiteral("Print test receipt"), 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled() && test->text() == QStringLiteral("Print test receipt"), vornexa::test::waitBoundMs());
         status = modal->findChild<QLabel *>(QStringLiteral("thermalPrinterStatus"))->text();
         modal->findChild<QPushButton *>(QStringLiteral("thermalPrinterCancel"))->click();
     }});
@@ -302,7 +304,7 @@ void TestWindowReports::toolsMenuEntryIsEnabledAndOpensPrinterSetup()
     RecordingMessagePresenter presenter;
     window.setMessagePresenter(&presenter);
     window.setPrinterDirectory(&m_printers);
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
 
     QMenu *menu = openToolsMenu(window);
     QVERIFY(menu);
@@ -333,7 +335,7 @@ void TestWindowReports::keyPOpensPrinterSetupFromTheOpenMenu()
     CameraViewer window;
     window.setPrinterDirectory(&m_printers);
     QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, vornexa::test::waitBoundMs()));
 
     QMenu *menu = openToolsMenu(window);
     QVERIFY(menu);
@@ -352,7 +354,7 @@ void TestWindowReports::savedPrinterIsTheConfiguredPrinterNextTime()
 {
     CameraViewer window;
     window.setPrinterDirectory(&m_printers);
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
 
     {
         ModalScript save({[](QWidget *modal) {
@@ -409,7 +411,7 @@ void TestWindowReports::thermalSummaryRunsOnTheCurrentResultAndReportsThePrintSy
     window.scanSession()->adoptImportedResult(
         QJsonObject{{QStringLiteral("session_id"), QStringLiteral("VORN-1")},
                     {QStringLiteral("client"), QJsonObject{{QStringLiteral("name"), QStringLiteral("MARIA SANTOS")}}}});
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
 
     QString title;
     QString preview;
@@ -427,7 +429,7 @@ void TestWindowReports::thermalSummaryRunsOnTheCurrentResultAndReportsThePrintSy
         shot(modal, "thermal-summary-58mm");
         buttonWithText(modal, QStringLiteral("Print 58 mm Summary"))->click();
         // The print system is asked off the window's thread.
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter.messages.isEmpty(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter.messages.isEmpty(), vornexa::test::waitBoundMs());
         closedAfterFailure = !modal->isVisible();
         modal->close();
     }});
@@ -457,7 +459,7 @@ void TestWindowReports::importWithoutAClientSaysSoAndAsksForNoFile()
     CameraViewer window;
     RecordingMessagePresenter presenter;
     window.setMessagePresenter(&presenter);
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     auto *camera = window.findChild<CameraView *>();
     QVERIFY(camera);
     QTRY_VERIFY(camera->text().contains(QStringLiteral("VORN report workspace")));
@@ -487,7 +489,7 @@ void TestWindowReports::importFromTheWindowWritesTheSessionAndOpensTheReview()
     window.setMessagePresenter(&presenter);
     *window.activeClient() = ActiveClient{QStringLiteral("MARIA SANTOS"), QStringLiteral("47"),
                                           QStringLiteral("Female"), QStringLiteral("156"), QStringLiteral("64")};
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     // The sensor workspace is set up shortly after start; an operator's
     // import comes after it.
     auto *camera = window.findChild<CameraView *>();
@@ -511,7 +513,7 @@ void TestWindowReports::importFromTheWindowWritesTheSessionAndOpensTheReview()
 
     // The file is read and stored off the window's thread; the review
     // follows when that is done.
-    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen.size(), 2, vornexa::test::waitBoundMs());
     QCOMPARE(script.seen.last(), QStringLiteral("VornReportDialog: VORN report review"));
     QCOMPARE(reviewName, QStringLiteral("vornReportDialog"));
     QCOMPARE(reviewText, QString::fromUtf8(kCsv).trimmed());
@@ -551,13 +553,13 @@ void TestWindowReports::failedImportCheckIsAMessageOfTheContext()
     RecordingMessagePresenter presenter;
     window.setMessagePresenter(&presenter);
     window.activeClient()->name = QStringLiteral("MARIA SANTOS");
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
 
     ModalScript script({chooseFile(report)});
     window.findChild<QPushButton *>(QStringLiteral("deviceReviewButton"))->click();
 
     // Only the file dialog came up; the refusal went to the recorder.
-    QTRY_COMPARE_WITH_TIMEOUT(presenter.kinds.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(presenter.kinds.size(), 1, vornexa::test::waitBoundMs());
     QCOMPARE(script.seen.size(), 1);
     QCOMPARE(presenter.kinds, QList<MessagePresenter::Kind>{MessagePresenter::Kind::Warning});
     QCOMPARE(presenter.messages,
@@ -596,13 +598,13 @@ void pickReportWithItsSaveHeld(const QString &report, CameraViewer &window, Reco
     QVERIFY(vornexa::test::writeBytes(report, kCsv));
     window.setMessagePresenter(&presenter);
     window.activeClient()->name = QStringLiteral("MARIA SANTOS");
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     window.reportImport()->setSaveFunction(held.function());
 
     ModalScript script({chooseFile(report)});
     window.findChild<QPushButton *>(QStringLiteral("deviceReviewButton"))->click();
     QCOMPARE(script.seen.size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(held.entered(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(held.entered(), vornexa::test::waitBoundMs());
     QCOMPARE(storedSessions().size(), kStoredSessions);
 }
 

@@ -116,7 +116,7 @@ void TestWorkspaceSizing::scannerSquareFillsItsColumn()
 
     CameraViewer window;
     showOver(window, area);
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     QTRY_COMPARE(window.size(), area);
 
     auto *card = window.findChild<QWidget *>(QStringLiteral("cameraCard"));
@@ -143,7 +143,7 @@ void TestWorkspaceSizing::widenedScannerPaneGoesBackToItsSquare()
         QSKIP("Needs the X display that scripts/test.sh provides.");
     CameraViewer window;
     showOver(window, QSize(1366, 768));
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     auto *splitter = window.findChild<QSplitter *>(QStringLiteral("mainWorkspaceSplitter"));
     QVERIFY(splitter);
     QTRY_COMPARE(splitter->sizes().value(1), splitter->height());
@@ -171,7 +171,7 @@ void TestWorkspaceSizing::blankBrandCaptionsTakeNoHeight()
     // The default branding has no address, phone, e-mail or website.
     CameraViewer window;
     showOver(window, QSize(1920, 1080));
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     auto *address = window.findChild<QLabel *>(QStringLiteral("workspaceBrandAddress"));
     auto *contact = window.findChild<QLabel *>(QStringLiteral("workspaceBrandContact"));
     auto *tagline = window.findChild<QLabel *>(QStringLiteral("workspaceBrandTagline"));
@@ -207,7 +207,7 @@ void TestWorkspaceSizing::compactRulesReachThePanelControlsOnALiveResize()
         QSKIP("Needs the X display that scripts/test.sh provides.");
     CameraViewer window;
     showOver(window, QSize(1900, 1000));
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     QWidget *workspace = window.findChild<QWidget *>(QStringLiteral("vornMainWorkspace"));
     auto *title = window.findChild<QLabel *>(QStringLiteral("vornWorkspaceTitle"));
     auto *countdown = window.findChild<QLabel *>(QStringLiteral("vornCountdownLabel"));
@@ -258,7 +258,7 @@ void TestWorkspaceSizing::timerCardKeepsItsWidthAtTheEnd()
         QSKIP("The display is smaller than this area.");
     CameraViewer window;
     showOver(window, area);
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     QTRY_COMPARE(window.size(), area);
     ClientIntakeAnswers answers;
     answers.setValue("name", QStringLiteral("Maria Santos"));

@@ -82,7 +82,7 @@ void TestWorkspaceSmallScreen::activityLogShowsFourLines()
     window.setGeometry(screen->geometry());
     window.setWindowState(Qt::WindowFullScreen);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     QTRY_COMPARE(window.size(), screen->geometry().size());
     if (withClient) {
         ClientIntakeAnswers answers;
@@ -133,7 +133,7 @@ void TestWorkspaceSmallScreen::activityLogShowsFourLines()
     // machine may come after the first look; a text that stays cut off fails.
     QStringList problems;
     QTRY_VERIFY2_WITH_TIMEOUT((problems = cutOffTexts(&window)).isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))),
-                              20000);
+                              vornexa::test::waitBoundMs());
 
     // The whole column lies inside the window, the chart at its foot
     // included; at 125 % the column's pane does, and the chart is scrolled

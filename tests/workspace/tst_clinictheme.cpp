@@ -314,7 +314,7 @@ void TestClinicTheme::aCheckableMenuItemShowsItsState()
     }
     // The theme polishes the menu as it opens.
     menu.popup(QPoint(40, 40));
-    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu, vornexa::test::waitBoundMs()));
     QVERIFY(!action->icon().isNull());
     QVERIFY(plain->isIconVisibleInMenu());
 
@@ -336,7 +336,7 @@ void TestClinicTheme::aCheckableMenuItemShowsItsState()
     menu.close();
     action->setChecked(true);
     menu.popup(QPoint(40, 40));
-    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu, vornexa::test::waitBoundMs()));
     QCOMPARE(checkColumn(), on);
     menu.close();
 }
@@ -801,7 +801,7 @@ void TestClinicTheme::tabScrollArrowsAreVisibleControls()
     layout->addWidget(tabs);
     window.resize(360, 200);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
 
     const auto arrows = tabs->tabBar()->findChildren<QToolButton *>();
     QCOMPARE(arrows.size(), 2);
@@ -865,7 +865,7 @@ void TestClinicTheme::statusLabelLooks()
     grid->addWidget(label, 0, 1);
     layout->addWidget(card);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
 
     const QColor shown = label->palette().color(QPalette::WindowText);
     if (colour.isEmpty()) {
@@ -907,7 +907,7 @@ void TestClinicTheme::consentChecklistButtonHeights()
     for (int round = 0; round < 2; ++round) {
         // Shown twice: every show polishes again, the result stays.
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
         for (QPushButton *button : buttons) {
             QCOMPARE(button->minimumHeight(), height);
             QCOMPARE(button->height(), height);
@@ -943,7 +943,7 @@ void TestClinicTheme::preservedButtonKeepsItsLargerMinimum()
     layout->addWidget(plain);
     layout->addWidget(button);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
 
     // The sheet's push button minimum, as an untouched button gets it.
     const int sheetMinimum = plain->minimumHeight();
@@ -1005,7 +1005,7 @@ void TestClinicTheme::deviceBannerKeepsItsOrangeWhenShown()
     QVERIFY(banner);
     for (int shown = 0; shown < 2; ++shown) {
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
         QVERIFY(banner->styleSheet().contains(QLatin1String("#fff4ed")));
         const QImage image = banner->grab().toImage();
         QCOMPARE(image.pixelColor(image.width() / 2, 4).name(), QStringLiteral("#fff4ed"));
@@ -1043,7 +1043,7 @@ void TestClinicTheme::filledButtonBoxIconsTakeTheTextWhite()
     else
         layout->addWidget(button);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
     dialog.hide();
     dialog.show(); // polished again: tinted once, still white
     const QImage icon = button->icon().pixmap(17, 17).toImage();

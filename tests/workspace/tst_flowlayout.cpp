@@ -318,7 +318,7 @@ void TestFlowLayout::wrapsRealButtonsInAWindow()
     buttons.at(4)->hide();
     window.resize(330, 200);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     // Three per line: 3 x 100 + 2 x 8 = 316 <= 330; the hidden one takes no room.
     QCOMPARE(buttons.at(0)->geometry(), QRect(0, 0, 100, 30));
     QCOMPARE(buttons.at(2)->geometry(), QRect(216, 0, 100, 30));

@@ -160,7 +160,7 @@ void KeyboardLookTest::consentChecklistShowsWhereTheFocusIs()
 {
     DisclaimerDialog checklist(nullptr);
     checklist.show();
-    QVERIFY(QTest::qWaitForWindowActive(&checklist));
+    QVERIFY(QTest::qWaitForWindowActive(&checklist, vornexa::test::waitBoundMs()));
     // Ticked, the boxes are filled; "Confirm and Continue" takes the focus
     // once they all are.
     const QList<QAbstractButton *> buttons = checklist.findChildren<QAbstractButton *>();
@@ -181,7 +181,7 @@ void KeyboardLookTest::clientIntakeShowsWhereTheFocusIs()
     ClientRecordDialog intake(ClientRecordDialog::Mode::NewRecord, &active);
     intake.resize(1100, 720);
     intake.show();
-    QVERIFY(QTest::qWaitForWindowActive(&intake));
+    QVERIFY(QTest::qWaitForWindowActive(&intake, vornexa::test::waitBoundMs()));
     // Each page of the intake in turn.
     auto *pages = intake.findChild<QTabWidget *>();
     QVERIFY(pages);

@@ -180,7 +180,7 @@ void TestSystemMonitorWidget::samplesTheRealMachine()
     ProcessorTimes first;
     QVERIFY(readProcessorTimes(&first));
     ProcessorTimes now;
-    QTRY_VERIFY_WITH_TIMEOUT(readProcessorTimes(&now) && now.total > first.total, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(readProcessorTimes(&now) && now.total > first.total, vornexa::test::waitBoundMs());
     widget.updateMetrics();
     QVERIFY(widget.processorLoad() >= 0.0 && widget.processorLoad() <= 100.0);
     QCOMPARE(widget.isOnline(), SystemMonitorWidget::isLinkOnline());

@@ -50,7 +50,7 @@ QImage grabShown(QWidget *window, const QString &name, qreal *ratio)
 {
     window->move(0, 0);
     window->show();
-    if (!QTest::qWaitForWindowExposed(window))
+    if (!QTest::qWaitForWindowExposed(window, vornexa::test::waitBoundMs()))
         return QImage();
     paintNow(window);
     const QPixmap pixmap = window->windowHandle()->screen()->grabWindow(window->winId());
@@ -213,7 +213,7 @@ void TestThemeScreenshot::windowAndPrimaryButtonColours()
     window.resize(760, 620);
     window.move(0, 0);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
     paintNow(&window);
 
     QScreen *screen = window.windowHandle()->screen();

@@ -123,7 +123,7 @@ enum class Ended { Reviewed, Stopped, TimedOut };
 // Starts an import and lets the event loop run until it has ended: the
 // file is read and stored on the import's worker and the outcome comes back
 // through the event loop, as in the window.
-Ended finish(VornReportImport &import, const std::function<void()> &start, int timeoutMs = 60000)
+Ended finish(VornReportImport &import, const std::function<void()> &start, int timeoutMs = vornexa::test::waitBoundMs())
 {
     QSignalSpy done(&import, &VornReportImport::finished);
     start();
@@ -132,7 +132,7 @@ Ended finish(VornReportImport &import, const std::function<void()> &start, int t
     return done.first().first().toBool() ? Ended::Reviewed : Ended::Stopped;
 }
 
-Ended importAndWait(VornReportImport &import, const QString &path, int timeoutMs = 60000)
+Ended importAndWait(VornReportImport &import, const QString &path, int timeoutMs = vornexa::test::waitBoundMs())
 {
     return finish(
         import, [&] { import.importFile(path); }, timeoutMs);
@@ -467,7 +467,8 @@ void TestVornReportImport::withoutAClientNoFileIsAskedFor()
     ModalScript script({pressOk(), pressOk()});
     VornReportImport import(host, host.context);
     import.run();
-    QTRY_COMPARE_WITH_TIMEOUT(script.seen, QStringList{"QMessageBox: VORN data not accepted"}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(script.seen, QStringList{"QMessageBox: VORN data not accepted"},
+                              vornexa::test::waitBoundMs());
     QCOMPARE(script.texts, QStringList{"Create or select a client before starting a VORN session."});
     QVERIFY(host.log.isEmpty());
 
@@ -731,7 +732,7 @@ void TestVornReportImport::nonRegularPathsAreRefusedAtOnceAndNothingChanges()
     VornReportImport import(host, host.context);
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(importAndWait(import, path, 30000), Ended::Stopped);
+    QCOMPARE(importAndWait(import, path), Ended::Stopped);
     qInfo("refused in %lld ms", timer.elapsed());
     QCOMPARE(script.seen, QStringList{"QMessageBox: VORN import failed"});
     QCOMPARE(script.texts, QStringList{"The selected report could not be opened."});
@@ -955,7 +956,7 @@ void TestVornReportImport::secondImportWaitsForTheFirstAndBothAreStored()
     import.importFile(first);
     import.importFile(second);
     QVERIFY(import.isBusy());
-    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, vornexa::test::waitBoundMs());
     QCOMPARE(done.at(0).first().toBool(), true);
     QCOMPARE(done.at(1).first().toBool(), true);
     QCOMPARE(reviews.seen,
@@ -1073,7 +1074,7 @@ void TestVornReportImport::reviewOfATwoMegabyteLineShowsTheFirst256KilobytesProm
     RecordingContext context;
     VornReportDialog dialog(context, "one-line.txt", line, "/tmp/report.pdf", &parent);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
     qInfo("shown in %lld ms", timer.elapsed());
 
     auto *source = dialog.findChild<QTextBrowser *>();
@@ -1114,7 +1115,7 @@ void TestVornReportImport::reportWithoutPdfViewerShowsWhereThePdfIs()
     context.opens = false;
     VornReportDialog dialog(context, "export.csv", "Pulse: 72", "/data/reports/s-1.pdf");
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
     auto *noViewer = dialog.findChild<QLabel *>("vornReportNoViewer");
     auto *path = dialog.findChild<QLabel *>("vornReportPdfPath");
     QVERIFY(noViewer && path);

@@ -99,7 +99,7 @@ void TestWorkflowStepper::sameStepRepaintsOnce()
     CountingStepper stepper;
     stepper.resize(800, 90);
     stepper.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&stepper));
+    QVERIFY(QTest::qWaitForWindowExposed(&stepper, vornexa::test::waitBoundMs()));
     QTRY_VERIFY(stepper.paints > 0);
     // A second window, shown beside it without taking the focus, tells
     // below when an update asked for has been painted.
@@ -108,7 +108,7 @@ void TestWorkflowStepper::sameStepRepaintsOnce()
     witness.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     witness.setGeometry(stepper.geometry().translated(0, stepper.height() + 100));
     witness.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&witness));
+    QVERIFY(QTest::qWaitForWindowExposed(&witness, vornexa::test::waitBoundMs()));
     QTRY_VERIFY(witness.paints > 0);
     // What the first show left to paint is painted now, so the count below
     // starts from a window with nothing pending.
@@ -126,7 +126,7 @@ void TestWorkflowStepper::sameStepRepaintsOnce()
     // one been asked for, would have.
     const int witnessBefore = witness.paints;
     witness.update();
-    QTRY_VERIFY_WITH_TIMEOUT(witness.paints > witnessBefore, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(witness.paints > witnessBefore, vornexa::test::waitBoundMs());
     QCOMPARE(stepper.paints, before + 2);
 }
 
@@ -185,7 +185,7 @@ void TestWorkflowStepper::clickCallsTheHandler()
     WorkflowStepper stepper;
     stepper.resize(1000, 90);
     stepper.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&stepper));
+    QVERIFY(QTest::qWaitForWindowExposed(&stepper, vornexa::test::waitBoundMs()));
     QList<int> calls;
     stepper.setStepActivatedHandler([&calls](int step) { calls.append(step); });
 
@@ -263,7 +263,7 @@ void TestWorkflowStepper::hoverToolTips()
     stepper.resize(1000, 90);
     stepper.setToolTip(QStringLiteral("Owner's tip"));
     stepper.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&stepper));
+    QVERIFY(QTest::qWaitForWindowExposed(&stepper, vornexa::test::waitBoundMs()));
 
     QTest::mouseMove(&stepper, QPoint(347, 45));
     QTRY_COMPARE(stepper.hoverStep(), 1);
