@@ -2,6 +2,7 @@
 
 #include "consultation/core/ReportTranslation.h"
 #include "platform/ShownClientText.h"
+#include "results/PageLabel.h"
 #include "results/ResultsConstants.h"
 #include "storage/JsonValues.h"
 
@@ -27,7 +28,7 @@ QString ResultCardBuilders::trSentence(const QString &english)
 
 QLabel *ResultCardBuilders::label(const QString &text, const QString &objectName, bool wrap)
 {
-    auto *result = new QLabel;
+    auto *result = new PageLabel;
     result->setTextFormat(Qt::PlainText);
     result->setText(text);
     result->setWordWrap(wrap);
