@@ -126,8 +126,7 @@ QString fittedFooterTitle(const QString &footerTitle, const QFontMetricsF &metri
     const qreal nameRoom = room - metrics.horizontalAdvance(reference);
     if (nameRoom <= 0)
         return metrics.elidedText(reference.mid(5), Qt::ElideRight, room);
-    return closedClientDirection(metrics.elidedText(footerTitle.left(separator), Qt::ElideRight, nameRoom))
-           + reference;
+    return closedClientDirection(metrics.elidedText(footerTitle.left(separator), Qt::ElideRight, nameRoom)) + reference;
 }
 
 // One sheet (number 1..4) on a painter whose origin is the printable area's

@@ -232,9 +232,8 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
     // The footer and the file's title show the name as the pages do, set
     // apart so that neither it nor the session reference turns the other.
     const QString shownName = ClientValue(clientName).quoted();
-    result.footerTitle =
-        shownName + QString::fromUtf8("  |  ")
-        + ClientValue(sessionRecord.value(QStringLiteral("session_id")).toString()).quoted();
+    result.footerTitle = shownName + QString::fromUtf8("  |  ")
+                         + ClientValue(sessionRecord.value(QStringLiteral("session_id")).toString()).quoted();
 
     const QString target = outputPath.isEmpty() ? defaultTargetPath(sessionRecord) : outputPath;
     const QString folder = QFileInfo(target).absolutePath();

@@ -173,11 +173,11 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
         doc.value(QLatin1String(C::kKeyScenarioSection)).toObject().value(QLatin1String(C::kKeyScenarios)).toArray();
     for (const QJsonValue &entry : scenarios) {
         const QJsonObject scenario = entry.toObject();
-        const MindMapCard pattern = addMindMapCard(
-            scene, C::kPatternColumnX, y, tr("If this pattern continues"),
-            stringMember(scenario, C::kKeyTitle) + QLatin1String("\n\n") + tr("Recorded pattern") + separator
-                + ClientValue(stringMember(scenario, C::kKeyRecordedPattern)).quotedLines(),
-            QColor(QLatin1String(Colors::mindMap::kInfoSurface)));
+        const MindMapCard pattern =
+            addMindMapCard(scene, C::kPatternColumnX, y, tr("If this pattern continues"),
+                           stringMember(scenario, C::kKeyTitle) + QLatin1String("\n\n") + tr("Recorded pattern")
+                               + separator + ClientValue(stringMember(scenario, C::kKeyRecordedPattern)).quotedLines(),
+                           QColor(QLatin1String(Colors::mindMap::kInfoSurface)));
         const MindMapCard risk = addMindMapCard(
             scene, C::kRiskColumnX, y, tr("Possible associated health risks"),
             mindMapValueText(scenario.value(QLatin1String(C::kKeyPotentialTopics))) + QLatin1String("\n\n")

@@ -76,9 +76,8 @@ QString buildWellnessScoreHtml(const QJsonObject &score)
         const bool available = domain.value(QStringLiteral("available")).toBool();
         out += QStringLiteral("<tr bgcolor='") + QLatin1String(KnowledgeColors::kRowSurface) + QStringLiteral("'><td>")
                + html(domain, "name") + QStringLiteral("</td><td>")
-               + escapeAssessmentHtml(ClientValue(stringMember(domain, "input")).quoted())
-               + QStringLiteral("</td><td>") + (available ? wholePoints(domain) : QStringLiteral("Not scored"))
-               + QStringLiteral("</td></tr>");
+               + escapeAssessmentHtml(ClientValue(stringMember(domain, "input")).quoted()) + QStringLiteral("</td><td>")
+               + (available ? wholePoints(domain) : QStringLiteral("Not scored")) + QStringLiteral("</td></tr>");
         if (available && domain.value(QStringLiteral("points")).toDouble() < 100.0)
             candidates.push_back(domain);
     }

@@ -5,8 +5,7 @@
 
 ClientValue::ClientValue(const QString &typed)
     : m_typed(typed)
-{
-}
+{ }
 
 bool ClientValue::showsNothing() const
 {

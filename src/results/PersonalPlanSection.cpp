@@ -90,9 +90,9 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     QFrame *card = B::frame(QStringLiteral("vornPersonalPlan"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 17, 10);
     column->addWidget(B::label(B::tr("PERSONALIZED CONSULTATION PLAN"), QStringLiteral("vornPersonalEyebrow")));
-    column->addWidget(B::label(
-        B::tr("A practical conversation for %1").arg(ClientValue(stringMember(client, "name")).quoted()),
-        QStringLiteral("vornPersonalTitle")));
+    column->addWidget(
+        B::label(B::tr("A practical conversation for %1").arg(ClientValue(stringMember(client, "name")).quoted()),
+                 QStringLiteral("vornPersonalTitle")));
     column->addWidget(B::label(stringMember(plan, "opening_statement"), QStringLiteral("vornPersonalOpening")));
 
     const int score = prep.value(QLatin1String("score")).toInt();

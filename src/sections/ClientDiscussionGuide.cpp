@@ -142,10 +142,9 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
                              : QJsonValue(QStringLiteral("Agree on a practical review time with the client."));
 
     QJsonArray steps;
-    steps.append(conversationStep(
-        1, QStringLiteral("Listen"),
-        QStringLiteral("Start with the client\u2019s own concern: %1")
-            .arg(ClientValue(concern).quotedOr(QString::fromUtf8(C::kNotYetRecorded)))));
+    steps.append(conversationStep(1, QStringLiteral("Listen"),
+                                  QStringLiteral("Start with the client\u2019s own concern: %1")
+                                      .arg(ClientValue(concern).quotedOr(QString::fromUtf8(C::kNotYetRecorded)))));
     steps.append(
         conversationStep(2, QStringLiteral("Explain"),
                          QStringLiteral("Explain why the intake highlights %1 using one idea at a time.")

@@ -471,10 +471,10 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
         4, QStringLiteral("Agree"), QStringLiteral("prompt"),
         QStringLiteral("Based on your readiness (%1), which practical action feels realistic to begin with?")
             .arg(readiness)));
-    script.append(numberedText(
-        5, QStringLiteral("Review"), QStringLiteral("prompt"),
-        QString::fromUtf8(P::kReviewScriptPrompt)
-            .arg(ClientValue(withinSentence(followupAnswer)).quotedOr(withinSentence(followupFallback)))));
+    script.append(
+        numberedText(5, QStringLiteral("Review"), QStringLiteral("prompt"),
+                     QString::fromUtf8(P::kReviewScriptPrompt)
+                         .arg(ClientValue(withinSentence(followupAnswer)).quotedOr(withinSentence(followupFallback)))));
 
     QJsonArray timeline;
     timeline.append(
@@ -485,10 +485,9 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
                                   trackingPrompts.isEmpty() ? QJsonValue(QStringLiteral(
                                       "Track one simple daily observation connected to the chosen goal."))
                                                             : trackingPrompts.first()));
-    timeline.append(
-        timelineEntry(QStringLiteral("Review"), QStringLiteral("Learn from the pattern"),
-                      QString::fromUtf8(P::kReviewTimelineDetail)
-                          .arg(ClientValue(followupAnswer).quotedOr(followupFallback))));
+    timeline.append(timelineEntry(
+        QStringLiteral("Review"), QStringLiteral("Learn from the pattern"),
+        QString::fromUtf8(P::kReviewTimelineDetail).arg(ClientValue(followupAnswer).quotedOr(followupFallback))));
 
     QJsonArray agenda;
     int agendaStep = 0;

@@ -186,9 +186,8 @@ void ActivityConsole::reportStatus(bool connected, bool mappingConfigured, const
                 const QString sex = clientSex.trimmed().toLower();
                 append(QStringLiteral("CLIENT"),
                        QStringLiteral("Client profile loaded: %1 · %2")
-                           .arg(shownName,
-                                sex.isEmpty() ? QStringLiteral("profile not specified")
-                                              : ClientValue(sex).quoted() + QStringLiteral(" profile")));
+                           .arg(shownName, sex.isEmpty() ? QStringLiteral("profile not specified")
+                                                         : ClientValue(sex).quoted() + QStringLiteral(" profile")));
             }
         }
     }

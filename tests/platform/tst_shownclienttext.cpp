@@ -208,9 +208,10 @@ private Q_SLOTS:
         // Set apart whatever its letters: a Latin name holding an override.
         QTest::newRow("a Latin name holding U+202E")
             << QString::fromUtf8("Maria \u202EFemale") << open + QString::fromUtf8("Maria \u202EFemale\u202C") + close;
-        QTest::newRow("U+202B first") << QString::fromUtf8("\u202BRosa") << open + QString::fromUtf8("\u202BRosa\u202C") + close;
-        QTest::newRow("an open U+2067")
-            << QString::fromUtf8("Hipon\u2067שלום") << open + QString::fromUtf8("Hipon\u2067שלום\u2069") + close;
+        QTest::newRow("U+202B first") << QString::fromUtf8("\u202BRosa")
+                                      << open + QString::fromUtf8("\u202BRosa\u202C") + close;
+        QTest::newRow("an open U+2067") << QString::fromUtf8("Hipon\u2067שלום")
+                                        << open + QString::fromUtf8("Hipon\u2067שלום\u2069") + close;
         QTest::newRow("a control is drawn nowhere")
             << QString::fromUtf8("\u0007ضغط") << open + QString::fromUtf8("ضغط") + close;
         QTest::newRow("nothing shown") << QString::fromUtf8("\u200B\u0301") << QString();
@@ -223,7 +224,8 @@ private Q_SLOTS:
         const ClientValue value(typed);
         QCOMPARE(value.quoted(), quoted);
         QCOMPARE(value.showsNothing(), quoted.isEmpty());
-        QCOMPARE(value.quotedOr(QStringLiteral("Not recorded")), quoted.isEmpty() ? QStringLiteral("Not recorded") : quoted);
+        QCOMPARE(value.quotedOr(QStringLiteral("Not recorded")),
+                 quoted.isEmpty() ? QStringLiteral("Not recorded") : quoted);
         // A list quotes each entry on its own.
         QCOMPARE(ClientValue::quotedList({typed, QStringLiteral("Gout")}, QStringLiteral(", ")),
                  quoted.isEmpty() ? QStringLiteral("Gout") : quoted + QStringLiteral(", Gout"));
@@ -234,11 +236,11 @@ private Q_SLOTS:
         const QString marks(130, QChar(0x200E));
         // The dose stays: the marks take no letter's place.
         const ClientValue medicine(QStringLiteral("Amlodipine ") + marks + QStringLiteral("5 mg"));
-        QCOMPARE(medicine.quotedCut(20, QStringLiteral(" [...]")), QStringLiteral("Amlodipine ") + marks + QStringLiteral("5 mg"));
+        QCOMPARE(medicine.quotedCut(20, QStringLiteral(" [...]")),
+                 QStringLiteral("Amlodipine ") + marks + QStringLiteral("5 mg"));
         // A cut ends after a whole conjunct, outside the value's isolate.
         const ClientValue conjunct(QString::fromUtf8("\u202Eक्षक्ष"));
-        QCOMPARE(conjunct.quotedCut(1, QStringLiteral("…")),
-                 QString::fromUtf8("\u200E\u2068\u202Eक्ष\u202C\u2069…"));
+        QCOMPARE(conjunct.quotedCut(1, QStringLiteral("…")), QString::fromUtf8("\u200E\u2068\u202Eक्ष\u202C\u2069…"));
         QCOMPARE(ClientValue(QStringLiteral("Rosa Dizon")).firstWord().quoted(), QStringLiteral("Rosa"));
     }
 

@@ -119,13 +119,14 @@ private Q_SLOTS:
         QTest::newRow("130 direction marks before a dose")
             << QStringLiteral("Amlodipine ") + marks + QStringLiteral("5 mg") << 15 << 12
             << QStringLiteral("Amlodipine ") + marks + QStringLiteral("5");
-        QTest::newRow("an isolate around a value") << QString::fromUtf8("\u200E\u2068Ana\u2069") << 3 << 1
-                                                 << QString::fromUtf8("\u200E\u2068A");
+        QTest::newRow("an isolate around a value")
+            << QString::fromUtf8("\u200E\u2068Ana\u2069") << 3 << 1 << QString::fromUtf8("\u200E\u2068A");
         QTest::newRow("a blank takes room, a zero-width space none")
             << QString::fromUtf8("a b\u200Bc") << 4 << 3 << QStringLiteral("a b");
-        QTest::newRow("a conjunct at the cut") << QString::fromUtf8("ab\u0915\u094D\u0937c") << 4 << 3
-                                               << QString::fromUtf8("ab\u0915\u094D\u0937");
-        QTest::newRow("fewer shown than the cut") << QString::fromUtf8("\u202Eab") << 2 << 5 << QString::fromUtf8("\u202Eab");
+        QTest::newRow("a conjunct at the cut")
+            << QString::fromUtf8("ab\u0915\u094D\u0937c") << 4 << 3 << QString::fromUtf8("ab\u0915\u094D\u0937");
+        QTest::newRow("fewer shown than the cut")
+            << QString::fromUtf8("\u202Eab") << 2 << 5 << QString::fromUtf8("\u202Eab");
     }
 
     void budgetsCountOnlyWhatShows()
@@ -141,7 +142,8 @@ private Q_SLOTS:
     void anInitialIsTheFirstCharacterThatShows()
     {
         QCOMPARE(firstShownCharacter(QString::fromUtf8("\u2069ROSA")), QStringLiteral("R"));
-        QCOMPARE(firstShownCharacter(QString::fromUtf8("\u0915\u094D\u0937a")), QString::fromUtf8("\u0915\u094D\u0937"));
+        QCOMPARE(firstShownCharacter(QString::fromUtf8("\u0915\u094D\u0937a")),
+                 QString::fromUtf8("\u0915\u094D\u0937"));
         QCOMPARE(firstShownCharacter(QString::fromUtf8("\u200B\u200E")), QString());
     }
 

@@ -314,14 +314,11 @@ void ResultCardsTest::healthContextGivesTheOneReasonWithoutABmi_data()
         << buildBmiSection(true, 25.0) << "en" << adultBmiRangeText() << QString() << tall;
     // A valid height and weight withheld for the client's age or a
     // pregnancy: that reason, and no prompt to add a height and weight.
-    const QJsonObject ages[] = {{{"age", 19}, {"gender", "Male"}, {"height", 170}, {"weight", 70}},
-                                {{"age", 20.5}, {"gender", "Male"}, {"height", 170}, {"weight", 70}},
-                                {{"age", 121}, {"gender", "Male"}, {"height", 170}, {"weight", 70}},
-                                {{"age", 30},
-                                 {"gender", "Female"},
-                                 {"pregnancy_status", "Pregnant"},
-                                 {"height", 160},
-                                 {"weight", 60}}};
+    const QJsonObject ages[] = {
+        {{"age", 19}, {"gender", "Male"}, {"height", 170}, {"weight", 70}},
+        {{"age", 20.5}, {"gender", "Male"}, {"height", 170}, {"weight", 70}},
+        {{"age", 121}, {"gender", "Male"}, {"height", 170}, {"weight", 70}},
+        {{"age", 30}, {"gender", "Female"}, {"pregnancy_status", "Pregnant"}, {"height", 160}, {"weight", 60}}};
     for (const QJsonObject &client : ages)
         QTest::addRow("age %s, %s", qPrintable(client.value("age").toVariant().toString()),
                       qPrintable(client.value("pregnancy_status").toString(QStringLiteral("no pregnancy"))))

@@ -495,7 +495,8 @@ void WorkspaceLaptopTest::aLongNameWithoutABlankNeverWidensTheWindow()
     auto *close = dialog->findChild<QPushButton *>(QStringLiteral("vornResultCloseButton"));
     QVERIFY(close);
     const QRect onWindow(close->mapTo(dialog.get(), QPoint(0, 0)), close->size());
-    QVERIFY2(dialog->rect().contains(onWindow), qPrintable(QStringLiteral("%1,%2").arg(onWindow.x()).arg(onWindow.right())));
+    QVERIFY2(dialog->rect().contains(onWindow),
+             qPrintable(QStringLiteral("%1,%2").arg(onWindow.x()).arg(onWindow.right())));
     // No label of the page is wider than the window.
     for (QLabel *label : dialog->findChildren<QLabel *>()) {
         if (label->isVisibleTo(dialog.get()))

@@ -73,7 +73,8 @@ private Q_SLOTS:
         QTest::newRow("U+202B first") << QString::fromUtf8("\u202BRosa Dizon");
         QTest::newRow("a Latin name holding U+202E") << QString::fromUtf8("Maria \u202EFemale");
         QTest::newRow("an open U+2067") << QString::fromUtf8("Your goal\u2067\u05E9\u05DC\u05D5\u05DD");
-        QTest::newRow("Arabic and Hebrew") << QString::fromUtf8("\u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD");
+        QTest::newRow("Arabic and Hebrew")
+            << QString::fromUtf8("\u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD");
     }
 
     void theProgramsWordsReadInTheirOrderAroundAQuotedValue()
@@ -131,10 +132,10 @@ private Q_SLOTS:
         // The scanner header's client line.
         ClientBannerLabel header;
         header.showClient(value, QStringLiteral("FEMALE PROFILE"));
-        QVERIFY2(labelPiecesInOrder(&header,
-                                    {{QString::fromUtf8("CLIENT \u00b7"), true}, {QStringLiteral("FEMALE PROFILE"), true}},
-                                    &why),
-                 qPrintable(why + QStringLiteral(" in ") + header.text()));
+        QVERIFY2(
+            labelPiecesInOrder(
+                &header, {{QString::fromUtf8("CLIENT \u00b7"), true}, {QStringLiteral("FEMALE PROFILE"), true}}, &why),
+            qPrintable(why + QStringLiteral(" in ") + header.text()));
 
         // The evidence card joins the concern and the goal: each stays
         // where it was written, the concern first.
