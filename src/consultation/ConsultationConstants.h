@@ -266,10 +266,6 @@ inline constexpr int kFooterTextHeight = 18;   // px
 inline constexpr qreal kFooterRuleWidth = 0.7;
 inline constexpr qreal kFooterTitleShare = 0.75;
 inline constexpr qreal kFooterTitleElide = 0.74;
-// The pages' and the footer's letter spacing: the least the layout keeps
-// (1/64 px), so it shows no gap, and not zero, so that no optional ligature
-// joins two letters and each copies out of the PDF as printed.
-inline constexpr qreal kNoLigatureSpacing = 0.02; // px
 inline constexpr qreal kMinimumPageScale = 0.9;
 inline constexpr int kBodyFontPoints = 10;
 inline constexpr int kFooterFontPoints = 8;

@@ -87,12 +87,7 @@ bool layOutPages(const ConsultationReportResult &result, QPaintDevice *device, c
     for (const QString &html : result.pages) {
         auto document = std::make_unique<QTextDocument>();
         document->setDocumentMargin(0);
-        // The footer's letter spacing here too: a session reference or a
-        // client's word copies out of the PDF as printed, never as one
-        // ligature glyph ("ﬀ").
-        QFont body(out->family, K::kBodyFontPoints);
-        body.setLetterSpacing(QFont::AbsoluteSpacing, K::kNoLigatureSpacing);
-        document->setDefaultFont(body);
+        document->setDefaultFont(QFont(out->family, K::kBodyFontPoints));
         document->setDefaultTextOption(wrapping);
         document->documentLayout()->setPaintDevice(device);
         for (auto it = result.imageResources.constBegin(); it != result.imageResources.constEnd(); ++it)
@@ -136,10 +131,10 @@ void paintSheet(QPainter &painter, QPaintDevice *device, const LaidOutPages &pag
 {
     QFont footerFont(pages.family, K::kFooterFontPoints);
     // No ligature joins the session reference's letters ("ff" in "c0ffee"
-    // would copy out of the PDF as one "ﬀ"): a letter spacing of its own
-    // turns the optional ligatures off, while the scripts that need their
-    // joined forms keep them.
-    footerFont.setLetterSpacing(QFont::AbsoluteSpacing, K::kNoLigatureSpacing);
+    // would copy out of the PDF as one "ﬀ"): the footer is not shaped where
+    // its script does not need it, while a script that needs its joined
+    // forms (a right-to-left name) keeps them.
+    footerFont.setStyleStrategy(QFont::PreferNoShaping);
     const QFontMetricsF footerMetrics(footerFont, device);
     const qreal width = pages.width;
     const qreal body = pages.body;
