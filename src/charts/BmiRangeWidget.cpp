@@ -45,6 +45,17 @@ BmiRangeWidget::BmiRangeWidget(bool available, double bmi, const QString &classi
 
 BmiRangeWidget::~BmiRangeWidget() = default;
 
+void BmiRangeWidget::setHeightWeightPromptShown(bool shown)
+{
+    if (m_available || m_prompt == shown)
+        return;
+    m_prompt = shown;
+    setAccessibleDescription(shown ? tr("BMI range chart unavailable because validated height and weight are "
+                                        "required.")
+                                   : tr("BMI range chart unavailable."));
+    update();
+}
+
 int BmiRangeWidget::bandForValue(double bmi)
 {
     if (bmi < 18.5)
@@ -108,7 +119,7 @@ void BmiRangeWidget::paintChart(QPainter &painter, const QRect &) const
         painter.setBrush(QColor(colors::kWhite));
         painter.setPen(QPen(QColor(colors::bmi::kMarkerOutline), 1));
         painter.drawPath(marker);
-    } else {
+    } else if (m_prompt) {
         painter.setPen(QColor(colors::bmi::kCaption));
         painter.drawText(QRectF(0, 0, w, 16), Qt::AlignCenter, tr("ADD VALIDATED HEIGHT + WEIGHT"));
     }

@@ -25,6 +25,12 @@ public:
     // The band the marker sits on: 0 UNDER, 1 REFERENCE, 2 OVER, 3 OBESITY.
     int band() const { return m_band; }
 
+    // Without a BMI the scale asks for a validated height and weight; a
+    // card that gives another reason for the missing BMI (the client's age,
+    // a pregnancy) turns that prompt off, so the card gives one reason.
+    void setHeightWeightPromptShown(bool shown);
+    bool heightWeightPromptShown() const { return m_prompt; }
+
     // Band of a BMI value alone.
     static int bandForValue(double bmi);
     // Band named by a classification text, or -1 for any other text.
@@ -32,8 +38,10 @@ public:
 
 private:
     void paintChart(QPainter &painter, const QRect &exposed) const override;
+    quint64 cacheState() const override { return m_prompt ? 1 : 0; }
 
     bool m_available = false;
     double m_bmi = 0.0;
     int m_band = 0;
+    bool m_prompt = true;
 };

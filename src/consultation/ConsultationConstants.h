@@ -64,6 +64,9 @@ inline constexpr qreal kEdgeWidth = 2;
 inline constexpr qreal kEdgeZ = -1;
 inline constexpr qreal kSceneMargin = 20;
 inline constexpr int kValueSignificantDigits = 6;
+// The characters of one line of a client's value on the mind map's client
+// card; a longer line ends in "…".
+inline constexpr int kClientCardValueBudget = 160;
 
 // ---- Mind map view and dialog ---------------------------------------------
 inline constexpr qreal kZoomMinimum = 0.12;

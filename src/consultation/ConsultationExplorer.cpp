@@ -7,6 +7,7 @@
 #include "consultation/ConsultationConstants.h"
 #include "consultation/core/ConsultationBrief.h"
 #include "knowledge/IntakeFieldLabel.h"
+#include "platform/ClientValue.h"
 #include "platform/PlainTextWidgets.h"
 #include "platform/PlatformConstants.h"
 #include "platform/ShownClientText.h"
@@ -35,7 +36,7 @@ namespace {
 // program's sentence it is quoted in.
 QString recordedAnswer(const QJsonObject &entry)
 {
-    return isolatedClientText(shownClientText(stringMember(entry, C::kKeyRecorded)));
+    return ClientValue(stringMember(entry, C::kKeyRecorded)).quotedLines();
 }
 
 struct DiscussionCategory
@@ -134,6 +135,23 @@ QString answerDisplayText(const QJsonValue &value)
             return QString();
     }
     return text;
+}
+
+// An answer as a card's line quotes it: each entry set apart on its own,
+// so that no entry's direction moves another or the separators between
+// them; empty for no answer, as answerDisplayText reads it.
+QString quotedAnswerText(const QJsonValue &value)
+{
+    if (answerDisplayText(value).isEmpty())
+        return QString();
+    QStringList pieces;
+    if (value.isArray()) {
+        for (const QJsonValue &element : value.toArray())
+            pieces.append(element.toString().simplified());
+    } else {
+        pieces.append(value.toString().simplified());
+    }
+    return ClientValue::quotedList(pieces, QLatin1String(kAnswerSeparator));
 }
 
 int distinctEvidenceFieldCount(const QJsonObject &system)
@@ -611,13 +629,15 @@ void ConsultationExplorer::buildEvidenceAndActions()
         for (const QJsonValue &itemValue : topic.value(QLatin1String(C::kKeyEvidence)).toArray()) {
             const QJsonObject item = itemValue.toObject();
             const QString key = stringMember(item, C::kKeyField);
-            QString value = answerDisplayText(intake.value(key));
+            // Each answer is quoted mid-line ("Label: value  •  …"): set
+            // apart, whatever letters it holds.
+            QString value = quotedAnswerText(intake.value(key));
             if (value.isEmpty())
-                value = stringMember(item, C::kKeyRecordedExcerpt).trimmed();
+                value = ClientValue(stringMember(item, C::kKeyRecordedExcerpt).trimmed()).quoted();
             if (key == QLatin1String(C::kFieldClientNarrative)) {
                 QStringList parts;
                 for (const char *answerKey : {C::kKeyConcerns, C::kKeyWellnessGoals}) {
-                    const QString part = answerDisplayText(intake.value(QLatin1String(answerKey)));
+                    const QString part = quotedAnswerText(intake.value(QLatin1String(answerKey)));
                     if (!part.isEmpty())
                         parts.append(part);
                 }

@@ -3,6 +3,7 @@
 #include "consultation/ConsultationColors.h"
 #include "consultation/ConsultationConstants.h"
 #include "consultation/core/ReportTextTable.h"
+#include "platform/ShownClientText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
@@ -112,12 +113,35 @@ bool layOutPages(const ConsultationReportResult &result, QPaintDevice *device, c
     return true;
 }
 
+// The footer's title in its room: the session reference after the last
+// "  |  " always stays whole, and the client's name before it gives way
+// ("…") when both do not fit, so a long name never pushes the reference off
+// the sheet. A name cut inside its isolate is closed before what follows.
+QString fittedFooterTitle(const QString &footerTitle, const QFontMetricsF &metrics, qreal room)
+{
+    if (metrics.horizontalAdvance(footerTitle) <= room)
+        return footerTitle;
+    const int separator = footerTitle.lastIndexOf(QLatin1String("  |  "));
+    if (separator < 0)
+        return metrics.elidedText(footerTitle, Qt::ElideRight, room);
+    const QString reference = footerTitle.mid(separator);
+    const qreal nameRoom = room - metrics.horizontalAdvance(reference);
+    if (nameRoom <= 0)
+        return metrics.elidedText(reference.mid(5), Qt::ElideRight, room);
+    return closedClientDirection(metrics.elidedText(footerTitle.left(separator), Qt::ElideRight, nameRoom)) + reference;
+}
+
 // One sheet (number 1..4) on a painter whose origin is the printable area's
 // corner.
 void paintSheet(QPainter &painter, QPaintDevice *device, const LaidOutPages &pages, int number, const QString &language,
                 const QString &footerTitle)
 {
-    const QFont footerFont(pages.family, K::kFooterFontPoints);
+    QFont footerFont(pages.family, K::kFooterFontPoints);
+    // No ligature joins the session reference's letters ("ff" in "c0ffee"
+    // would copy out of the PDF as one "ﬀ"): the footer is not shaped where
+    // its script does not need it, while a script that needs its joined
+    // forms (a right-to-left name) keeps them.
+    footerFont.setStyleStrategy(QFont::PreferNoShaping);
     const QFontMetricsF footerMetrics(footerFont, device);
     const qreal width = pages.width;
     const qreal body = pages.body;
@@ -134,7 +158,7 @@ void paintSheet(QPainter &painter, QPaintDevice *device, const LaidOutPages &pag
     painter.drawLine(QPointF(0, body + K::kFooterRuleOffset), QPointF(width, body + K::kFooterRuleOffset));
     painter.setFont(footerFont);
     painter.setPen(QColor(QLatin1String(Colors::report::kCaption)));
-    const QString title = footerMetrics.elidedText(footerTitle, Qt::ElideRight, int(width * K::kFooterTitleElide));
+    const QString title = fittedFooterTitle(footerTitle, footerMetrics, int(width * K::kFooterTitleElide));
     painter.drawText(QRectF(0, body + K::kFooterTextOffset, width * K::kFooterTitleShare, K::kFooterTextHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, title);
     painter.drawText(QRectF(width * K::kFooterTitleShare, body + K::kFooterTextOffset,

@@ -8,6 +8,7 @@
 #include "consultation/core/LifestyleProgram.h"
 #include "consultation/core/ReportTextTable.h"
 #include "engine/IntakeWellnessEngine.h"
+#include "platform/ClientValue.h"
 #include "platform/ShownClientText.h"
 #include "platform/StoredTimeText.h"
 #include "storage/Branding.h"
@@ -228,10 +229,9 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
     buildPages(ReportPageLayout::Normal);
     // The footer and the file's title show the name as the pages do, set
     // apart so that neither it nor the session reference turns the other.
-    const QString shownName = isolatedClientLine(shownClientLine(clientName));
-    result.footerTitle =
-        shownName + QString::fromUtf8("  |  ")
-        + isolatedClientLine(shownClientLine(sessionRecord.value(QStringLiteral("session_id")).toString()));
+    const QString shownName = ClientValue(clientName).quoted();
+    result.footerTitle = shownName + QString::fromUtf8("  |  ")
+                         + ClientValue(sessionRecord.value(QStringLiteral("session_id")).toString()).quoted();
 
     const QString target = outputPath.isEmpty() ? defaultTargetPath(sessionRecord) : outputPath;
     const QString folder = QFileInfo(target).absolutePath();

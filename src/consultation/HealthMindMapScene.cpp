@@ -4,6 +4,7 @@
 #include "consultation/ConsultationConstants.h"
 #include "consultation/core/CollectJsonStrings.h"
 #include "consultation/core/ReportTranslation.h"
+#include "platform/ClientValue.h"
 #include "platform/ShownClientText.h"
 #include "sections/PreventionReviewText.h"
 #include "storage/JsonValues.h"
@@ -17,6 +18,8 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QStringList>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace C = ConsultationConstants;
 namespace Colors = ConsultationColors;
@@ -34,6 +37,11 @@ QGraphicsTextItem *addPlainText(QGraphicsScene *scene, const QString &text, cons
                                 const QPointF &position)
 {
     QGraphicsTextItem *item = scene->addText(text, font);
+    // A word wider than the card (a long name typed without a blank) breaks
+    // inside, so no card widens the map and shrinks its print.
+    QTextOption option = item->document()->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    item->document()->setDefaultTextOption(option);
     if (width > 0)
         item->setTextWidth(width);
     item->setPos(position);
@@ -139,9 +147,16 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
 
     // Each line of a client's value set apart, so that it never turns the
     // labels of the card around it: the lines of a card are one paragraph.
+    // A value longer than the card's budget ends in "…", so the card keeps
+    // its size and the map its print size.
     auto clientValue = [&](const char *key) {
         const QString text = mindMapValueText(client.value(QLatin1String(key)));
-        return text.isEmpty() ? tr("Not recorded") : isolatedClientText(text);
+        if (text.isEmpty())
+            return tr("Not recorded");
+        QStringList lines;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            lines << ClientValue(line).quotedCut(C::kClientCardValueBudget, QString::fromUtf8("\u2026"));
+        return lines.join(QLatin1Char('\n'));
     };
     const QString separator = QLatin1String(": ");
     const QString clientBody =
@@ -158,11 +173,11 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
         doc.value(QLatin1String(C::kKeyScenarioSection)).toObject().value(QLatin1String(C::kKeyScenarios)).toArray();
     for (const QJsonValue &entry : scenarios) {
         const QJsonObject scenario = entry.toObject();
-        const MindMapCard pattern = addMindMapCard(
-            scene, C::kPatternColumnX, y, tr("If this pattern continues"),
-            stringMember(scenario, C::kKeyTitle) + QLatin1String("\n\n") + tr("Recorded pattern") + separator
-                + isolatedClientText(shownClientText(stringMember(scenario, C::kKeyRecordedPattern))),
-            QColor(QLatin1String(Colors::mindMap::kInfoSurface)));
+        const MindMapCard pattern =
+            addMindMapCard(scene, C::kPatternColumnX, y, tr("If this pattern continues"),
+                           stringMember(scenario, C::kKeyTitle) + QLatin1String("\n\n") + tr("Recorded pattern")
+                               + separator + ClientValue(stringMember(scenario, C::kKeyRecordedPattern)).quotedLines(),
+                           QColor(QLatin1String(Colors::mindMap::kInfoSurface)));
         const MindMapCard risk = addMindMapCard(
             scene, C::kRiskColumnX, y, tr("Possible associated health risks"),
             mindMapValueText(scenario.value(QLatin1String(C::kKeyPotentialTopics))) + QLatin1String("\n\n")

@@ -12,6 +12,7 @@
 #include "knowledge/RuleEvaluation.h"
 #include "knowledge/SectionRecords.h"
 #include "knowledge/TermText.h"
+#include "platform/ClientValue.h"
 #include "platform/ShownClientText.h"
 #include "platform/StoredTimeText.h"
 #include "platform/TextCharacters.h"
@@ -111,7 +112,7 @@ QJsonObject reportedBackgroundTopic(const QStringList &conditions)
     topic.insert(QStringLiteral("title"), QLatin1String("Keep reported conditions visible during the consultation"));
     topic.insert(QStringLiteral("summary"), QString::fromUtf8("Client reported: %1. These entries are history supplied "
                                                               "by the client, not findings produced by the software.")
-                                                .arg(conditions.join(QStringLiteral(", "))));
+                                                .arg(ClientValue::quotedList(conditions, QStringLiteral(", "))));
     topic.insert(QStringLiteral("actions"),
                  QJsonArray{QLatin1String("Confirm that the list is current"),
                             QLatin1String("Record current medicines and allergies"),

@@ -3,6 +3,7 @@
 #include "knowledge/AssessmentConstants.h"
 #include "knowledge/KnowledgeColors.h"
 #include "knowledge/SummaryHeading.h"
+#include "platform/ClientValue.h"
 #include "platform/ShownClientText.h"
 #include "storage/JsonValues.h"
 
@@ -75,9 +76,8 @@ QString buildWellnessScoreHtml(const QJsonObject &score)
         const bool available = domain.value(QStringLiteral("available")).toBool();
         out += QStringLiteral("<tr bgcolor='") + QLatin1String(KnowledgeColors::kRowSurface) + QStringLiteral("'><td>")
                + html(domain, "name") + QStringLiteral("</td><td>")
-               + escapeAssessmentHtml(isolatedClientLine(shownClientLine(stringMember(domain, "input"))))
-               + QStringLiteral("</td><td>") + (available ? wholePoints(domain) : QStringLiteral("Not scored"))
-               + QStringLiteral("</td></tr>");
+               + escapeAssessmentHtml(ClientValue(stringMember(domain, "input")).quoted()) + QStringLiteral("</td><td>")
+               + (available ? wholePoints(domain) : QStringLiteral("Not scored")) + QStringLiteral("</td></tr>");
         if (available && domain.value(QStringLiteral("points")).toDouble() < 100.0)
             candidates.push_back(domain);
     }
@@ -133,7 +133,7 @@ QString buildWellnessScoreText(const QJsonObject &score)
     for (const QJsonValue &value : domains) {
         const QJsonObject domain = value.toObject();
         lines << stringMember(domain, "name") + QStringLiteral(": ")
-                     + isolatedClientLine(shownClientLine(stringMember(domain, "input"))) + QStringLiteral("; ")
+                     + ClientValue(stringMember(domain, "input")).quoted() + QStringLiteral("; ")
                      + (domain.value(QStringLiteral("available")).toBool()
                             ? wholePoints(domain) + QStringLiteral(" / 100")
                             : QStringLiteral("not scored"));
@@ -150,7 +150,7 @@ QString buildConsultationPlanHtml(const QJsonObject &plan)
                                  "offline from recorded answers and supported calculations. This is not a "
                                  "diagnosis.</p>");
     // A goal that shows nothing is no goal.
-    const QString goal = isolatedClientLine(shownClientLine(stringMember(plan, "patient_goal")));
+    const QString goal = ClientValue(stringMember(plan, "patient_goal")).quoted();
     if (!goal.isEmpty())
         out += QStringLiteral("<p><b>Your stated goal:</b> ") + escapeAssessmentHtml(goal) + QStringLiteral("</p>");
 
@@ -183,7 +183,7 @@ QString buildConsultationPlanText(const QJsonObject &plan)
     QStringList lines;
     lines << markSummaryHeading(QStringLiteral("DRAFT CONSULTATION PLAN"))
           << QStringLiteral("Practitioner review required.");
-    const QString goal = isolatedClientLine(shownClientLine(stringMember(plan, "patient_goal")));
+    const QString goal = ClientValue(stringMember(plan, "patient_goal")).quoted();
     if (!goal.isEmpty())
         lines << QStringLiteral("Patient goal: ") + goal;
     const QJsonArray checks = plan.value(QStringLiteral("checks")).toArray();

@@ -185,11 +185,15 @@ QJsonObject computeWaistRatio(const QJsonObject &intake, const ClientBasics &cli
         return record;
 
     const double ratio = waist / client.height;
-    record.insert(QStringLiteral("value"), QString::number(ratio, 'f', 2));
-    record.insert(QStringLiteral("interpretation"),
-                  waistBand(ratio) + QStringLiteral(" A screening calculation, not an organ-function result."));
+    // The band reads the ratio as it is printed, as BMI's does: 0.4999
+    // prints "0.50" and is in the band of 0.50.
+    const QString printed = QString::number(ratio, 'f', 2);
+    record.insert(QStringLiteral("value"), printed);
+    record.insert(QStringLiteral("interpretation"), waistBand(printed.toDouble())
+                                                        + QStringLiteral(" A screening calculation, not an "
+                                                                         "organ-function result."));
     record.insert(QStringLiteral("method"),
-                  QStringLiteral("%1 cm waist / %2 cm height. Classification uses the unrounded ratio; applies only "
+                  QStringLiteral("%1 cm waist / %2 cm height. Classification uses the ratio as printed; applies only "
                                  "to eligible adults with BMI below 35.")
                       .arg(methodNumber(waist), methodNumber(client.height)));
     record.insert(kNumericValue, ratio);

@@ -41,11 +41,9 @@ bool isCombiningMark(char32_t c)
     return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
 }
 
-// A character a reader does not see: a blank, a format character (the
-// zero-width space, the direction marks, the byte-order mark, …), a
-// variation selector and the characters that look blank (the Braille
-// blank, the Hangul fillers, the grapheme joiner).
-bool isInvisible(char32_t c)
+} // namespace
+
+bool isInvisibleCharacter(char32_t c)
 {
     if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format || isDrawnNowhere(c))
         return true;
@@ -65,6 +63,8 @@ bool isInvisible(char32_t c)
                || (c >= 0xE0000 && c <= 0xE0FFF);                                // tags
     }
 }
+
+namespace {
 
 // The text's code points; half of a pair alone is U+FFFD.
 QVector<char32_t> codePoints(const QString &text)
@@ -104,8 +104,10 @@ bool isBlank(const QString &text)
 
 bool clientValueShowsNothing(const QString &value)
 {
+    // A combining mark with no letter to sit on draws only itself, floating
+    // beside the program's words: a value of marks alone is no value.
     for (const char32_t c : codePoints(value)) {
-        if (!isInvisible(c))
+        if (!isInvisibleCharacter(c) && !isCombiningMark(c) && QChar::category(c) != QChar::Mark_SpacingCombining)
             return false;
     }
     return true;

@@ -75,6 +75,13 @@ QString isolatedClientText(const QString &shown);
 // the text around it: the values isolatedClientLine sets apart.
 bool turnsTextAround(const QString &text);
 
+// True for a character a reader does not see: a blank, a control, a
+// format character (the zero-width space, the direction marks, isolates
+// and embeddings, the byte-order mark, …), a noncharacter, a variation
+// selector and the characters that look blank (U+2800, the Hangul fillers,
+// the grapheme joiner, …). Budgets and cuts never count them.
+bool isInvisibleCharacter(char32_t c);
+
 // True for a character that opens or closes a run of its own direction: an
 // embedding, an override, an isolate or the end of one (U+202A-U+202E,
 // U+2066-U+2069). It shows nothing; the direction marks (U+200E, U+200F,

@@ -1,15 +1,18 @@
 #include "platform/TextCharacters.h"
 
+#include "platform/ShownClientText.h"
+
 #include <QChar>
 
 #include <algorithm>
 #include <iterator>
 
 // Characters are found by the extended grapheme cluster rules of Unicode
-// (UAX #29, rules GB3 to GB13) over the character properties the toolkit
-// knows, with the few property lists below. The toolkit's own boundary finder
-// is not used: it splits a flag that follows an emoji, and a surrogate pair
-// in text that also holds Thai or Devanagari.
+// (UAX #29, rules GB3 to GB13, with the Indic conjunct rule GB9c) over the
+// character properties the toolkit knows, with the few property lists below.
+// The toolkit's own boundary finder is not used: it splits a flag that
+// follows an emoji, a surrogate pair in text that also holds Thai or
+// Devanagari, and a conjunct ("क्ष") in two.
 
 namespace {
 
@@ -74,6 +77,22 @@ constexpr Range kPictographic[] = {
     {0x1F848, 0x1F84F}, {0x1F85A, 0x1F85F}, {0x1F888, 0x1F88F}, {0x1F8AE, 0x1F8FF}, {0x1F90C, 0x1F93A},
     {0x1F93C, 0x1F945}, {0x1F947, 0x1FAFF}, {0x1FC00, 0x1FFFD},
 };
+
+// The consonants that a virama joins into one conjunct with the consonant
+// before it (Indic_Conjunct_Break=Consonant): Devanagari, Bengali,
+// Gujarati, Oriya, Telugu and Malayalam.
+constexpr Range kConjunctConsonants[] = {
+    {0x915, 0x939}, {0x958, 0x95F}, {0x978, 0x97F}, {0x995, 0x9A8}, {0x9AA, 0x9B0}, {0x9B2, 0x9B2}, {0x9B6, 0x9B9},
+    {0x9DC, 0x9DD}, {0x9DF, 0x9DF}, {0x9F0, 0x9F1}, {0xA95, 0xAA8}, {0xAAA, 0xAB0}, {0xAB2, 0xAB3}, {0xAB5, 0xAB9},
+    {0xAF9, 0xAF9}, {0xB15, 0xB28}, {0xB2A, 0xB30}, {0xB32, 0xB33}, {0xB35, 0xB39}, {0xB5C, 0xB5D}, {0xB5F, 0xB5F},
+    {0xB71, 0xB71}, {0xC15, 0xC28}, {0xC2A, 0xC39}, {0xC58, 0xC5A}, {0xD15, 0xD3A},
+};
+
+// The viramas of those scripts (Indic_Conjunct_Break=Linker).
+bool isConjunctLinker(char32_t c)
+{
+    return c == 0x94D || c == 0x9CD || c == 0xACD || c == 0xB4D || c == 0xC4D || c == 0xD4D;
+}
 
 template<std::size_t N> bool within(char32_t c, const Range (&ranges)[N])
 {
@@ -193,6 +212,9 @@ QVector<int> characterBoundaries(const QString &text)
     int indicators = 0;         // regional indicators in a row, up to here
     bool emojiAndMarks = false; // an emoji followed only by marks, up to here
     bool joinerAfterEmoji = false;
+    // GB9c: a consonant, then marks with at least one virama among them,
+    // then a consonant is one character.
+    enum class Conjunct { None, Consonant, Linked } conjunct = Conjunct::None;
     for (int position = 0; position < text.size();) {
         char32_t code = text.at(position).unicode();
         int units = 1;
@@ -202,8 +224,16 @@ QVector<int> characterBoundaries(const QString &text)
             units = 2;
         }
         const Kind kind = kindOf(code);
-        if (position > 0 && breaksBetween(before, kind, code, indicators, joinerAfterEmoji))
+        const bool consonant = within(code, kConjunctConsonants);
+        const bool joinsConjunct = consonant && conjunct == Conjunct::Linked;
+        if (position > 0 && !joinsConjunct && breaksBetween(before, kind, code, indicators, joinerAfterEmoji))
             boundaries << position;
+        if (consonant)
+            conjunct = Conjunct::Consonant;
+        else if (conjunct != Conjunct::None && isConjunctLinker(code))
+            conjunct = Conjunct::Linked;
+        else if (conjunct != Conjunct::None && kind != Kind::Extend && kind != Kind::ZeroWidthJoiner)
+            conjunct = Conjunct::None;
         joinerAfterEmoji = kind == Kind::ZeroWidthJoiner && emojiAndMarks;
         if (kind != Kind::Extend)
             emojiAndMarks = within(code, kPictographic);
@@ -253,4 +283,65 @@ QString wholeCharacterText(const QString &text)
             whole[i] = QChar(QChar::ReplacementCharacter);
     }
     return whole;
+}
+
+namespace {
+
+// Whether a character (its code units from..to) shows anything or takes
+// room.
+bool drawsSomething(const QString &text, int from, int to)
+{
+    for (int i = from; i < to; ++i) {
+        char32_t code = text.at(i).unicode();
+        if (text.at(i).isHighSurrogate() && i + 1 < to && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        // A blank takes room; a character that draws nothing takes none.
+        if (!isInvisibleCharacter(code) || QChar::category(code) == QChar::Separator_Space)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int shownCharacterCount(const QString &text)
+{
+    if (oneUnitPerCharacter(text)) {
+        int count = 0;
+        for (int i = 0; i < text.size(); ++i)
+            count += drawsSomething(text, i, i + 1) ? 1 : 0;
+        return count;
+    }
+    const QVector<int> boundaries = characterBoundaries(text);
+    int count = 0;
+    for (int i = 0; i + 1 < boundaries.size(); ++i)
+        count += drawsSomething(text, boundaries.at(i), boundaries.at(i + 1)) ? 1 : 0;
+    return count;
+}
+
+QString leftShownCharacters(const QString &text, int count)
+{
+    if (count <= 0)
+        return QString();
+    const QVector<int> boundaries = characterBoundaries(text);
+    int shown = 0;
+    for (int i = 0; i + 1 < boundaries.size(); ++i) {
+        if (drawsSomething(text, boundaries.at(i), boundaries.at(i + 1)) && ++shown == count)
+            return text.left(boundaries.at(i + 1));
+    }
+    return text;
+}
+
+QString firstShownCharacter(const QString &text)
+{
+    const QVector<int> boundaries = characterBoundaries(text);
+    for (int i = 0; i + 1 < boundaries.size(); ++i) {
+        const int from = boundaries.at(i);
+        const int to = boundaries.at(i + 1);
+        if (drawsSomething(text, from, to) && !text.at(from).isSpace())
+            return text.mid(from, to - from);
+    }
+    return QString();
 }

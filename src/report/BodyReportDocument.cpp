@@ -1,6 +1,7 @@
 #include "report/BodyReportDocument.h"
 
 #include "knowledge/AssessmentRenderers.h"
+#include "platform/ClientValue.h"
 #include "platform/ShownClientText.h"
 #include "report/BodyReportModel.h"
 #include "report/ReportColors.h"
@@ -317,7 +318,7 @@ QString buildCategoryTopicHtml(const QJsonObject &scanRecord, const QJsonObject 
                     + QStringLiteral("'><td width='38%'><b>") + reportHtmlEscape(stringMember(entry, "label"))
                     + QStringLiteral("</b></td><td>")
                     // The client's answer as shown, each of its lines on a line.
-                    + reportHtmlEscape(isolatedClientText(shownClientText(stringMember(entry, "value"))))
+                    + reportHtmlEscape(ClientValue(stringMember(entry, "value")).quotedLines())
                           .replace(QLatin1Char('\n'), QStringLiteral("<br/>"))
                     + QStringLiteral("</td></tr>");
         }

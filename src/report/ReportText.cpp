@@ -24,8 +24,9 @@ QString elideText(const QString &text, int maxLength)
     const QString simplified = text.simplified();
     if (simplified.isEmpty())
         return QString::fromUtf8("N/A");
-    if (leftCharacters(simplified, maxLength).size() < simplified.size()) {
-        QString cut = leftCharacters(simplified, std::max(maxLength - 1, 1));
+    // A character that draws nothing takes no place in the budget.
+    if (shownCharacterCount(simplified) > maxLength) {
+        QString cut = leftShownCharacters(simplified, std::max(maxLength - 1, 1));
         while (!cut.isEmpty() && cut.back().isSpace())
             cut.chop(1);
         return cut + QChar(0x2026);

@@ -1,5 +1,6 @@
 #include "results/ClientContextCards.h"
 
+#include "platform/ClientValue.h"
 #include "platform/ShownClientText.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
@@ -32,14 +33,14 @@ QString orFallback(const QString &value, const QString &fallback)
 // program's words around it.
 QString shown(const QJsonObject &client, const char *key)
 {
-    return isolatedClientLine(shownClientLine(stringMember(client, key)));
+    return ClientValue(stringMember(client, key)).quoted();
 }
 
 // A measure as recorded: one stored as a number reads as the slips print it
 // (44, 170.5), since the BMI made from it is shown beside it.
 QString shownMeasure(const QJsonObject &client, const char *key)
 {
-    return isolatedClientLine(shownClientLine(memberText(client, key)));
+    return ClientValue(memberText(client, key)).quoted();
 }
 
 QString blankOr(const QString &value, const QString &fallback)
@@ -97,7 +98,7 @@ QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisi
         // The recorded answer set apart, so that it never turns the labels
         // and separators of the line around it.
         pattern << QStringLiteral("%1: %2").arg(stringMember(item, "label"),
-                                                isolatedClientLine(shownClientLine(stringMember(item, "value"))));
+                                                ClientValue(stringMember(item, "value")).quoted());
     }
     column->addWidget(B::propertyLabel(
         B::tr("Height-and-weight context: %1\nDaily pattern: %2")

@@ -75,7 +75,8 @@ QFrame *HealthContextCards::buildHealthContextCard(const WorkspaceBuild &build)
         available || !bmi.value(QLatin1String("available")).toBool() ? stringMember(bmi, "classification") : QString();
     bmiColumn->addWidget(B::label(orDefault(classification, B::tr("Not calculated")).toUpper(),
                                   QStringLiteral("vornBmiClassification")));
-    bmiColumn->addWidget(new BmiRangeWidget(available, available ? value : 0.0));
+    auto *scale = new BmiRangeWidget(available, available ? value : 0.0);
+    bmiColumn->addWidget(scale);
     // Without a BMI, the one reason every output gives for the recorded
     // height and weight (250.1 cm is outside the range, not missing); when
     // there is none, the section's display: a height or weight is required.
@@ -83,6 +84,9 @@ QFrame *HealthContextCards::buildHealthContextCard(const WorkspaceBuild &build)
     const QString recordedDisplay = stringMember(bmi, "display");
     const QString withheld = available ? QString() : adultBmiWithheldReason(build.values.client);
     const QString display = available ? QString() : orDefault(withheld, recordedDisplay);
+    // A recorded height and weight withheld for a reason of their own (the
+    // age, a pregnancy, a range): that reason alone, not a prompt to add them.
+    scale->setHeightWeightPromptShown(withheld.isEmpty());
     bmiColumn->addWidget(B::label(orDefault(available ? stringMember(bmi, "asia_pacific_context") : display,
                                             B::tr("Validated age, height, and weight are required.")),
                                   QStringLiteral("vornBmiLocalContext")));

@@ -3,6 +3,7 @@
 #include "consultation/core/ConsultationBrief.h"
 
 #include "consultation/ConsultationReportPdf.h"
+#include "platform/ClientValue.h"
 #include "platform/ShownClientText.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
@@ -100,8 +101,7 @@ QString intakeResultSubtitle(const QString &clientName, int topics, int complete
 {
     return (topics == 1 ? B::tr("%1 \u00b7 %2 priority topic \u00b7 %3% intake completeness")
                         : B::tr("%1 \u00b7 %2 priority topics \u00b7 %3% intake completeness"))
-        .arg(isolatedClientLine(shownClientLine(clientName)).toHtmlEscaped(), QString::number(topics),
-             QString::number(completeness));
+        .arg(ClientValue(clientName).quoted().toHtmlEscaped(), QString::number(topics), QString::number(completeness));
 }
 
 QSize intakeResultDialogSize(const QRect *availableArea)

@@ -1,5 +1,6 @@
 #include "results/PersonalPlanSection.h"
 
+#include "platform/ClientValue.h"
 #include "platform/ShownClientText.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
@@ -89,9 +90,9 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     QFrame *card = B::frame(QStringLiteral("vornPersonalPlan"));
     QVBoxLayout *column = B::vbox(card, 20, 16, 20, 17, 10);
     column->addWidget(B::label(B::tr("PERSONALIZED CONSULTATION PLAN"), QStringLiteral("vornPersonalEyebrow")));
-    column->addWidget(B::label(
-        B::tr("A practical conversation for %1").arg(isolatedClientLine(shownClientLine(stringMember(client, "name")))),
-        QStringLiteral("vornPersonalTitle")));
+    column->addWidget(
+        B::label(B::tr("A practical conversation for %1").arg(ClientValue(stringMember(client, "name")).quoted()),
+                 QStringLiteral("vornPersonalTitle")));
     column->addWidget(B::label(stringMember(plan, "opening_statement"), QStringLiteral("vornPersonalOpening")));
 
     const int score = prep.value(QLatin1String("score")).toInt();
@@ -314,7 +315,7 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
         const QJsonObject entry = value.toObject();
         // Each answer set apart on its own before the entries are joined.
         safety << QStringLiteral("%1: %2").arg(stringMember(entry, "label"),
-                                               isolatedClientLine(shownClientLine(stringMember(entry, "value"))));
+                                               ClientValue(stringMember(entry, "value")).quoted());
     }
     QLabel *safetyLabel =
         B::label(B::tr("CONSULTATION SAFETY CONTEXT  \u00b7  %1").arg(safety.join(QStringLiteral("  \u2022  "))),

@@ -1,6 +1,7 @@
 #include "results/ReportSourcesCard.h"
 
 #include "charts/ReportPresentation.h"
+#include "platform/ClientValue.h"
 #include "platform/ShownClientText.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
@@ -141,7 +142,7 @@ QFrame *ReportSourcesCard::build(const WorkspaceBuild &build, QVBoxLayout *overv
                 confirm << item.toString();
             line(B::tr("\u2022 %1: %2 \u2014 confirm %3")
                      .arg(stringMember(measurement, "label"),
-                          isolatedClientLine(shownClientLine(stringMember(measurement, "recorded_value"))),
+                          ClientValue(stringMember(measurement, "recorded_value")).quoted(),
                           confirm.join(QStringLiteral(", "))));
         }
     }

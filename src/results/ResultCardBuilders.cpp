@@ -3,6 +3,7 @@
 #include "consultation/core/ReportTranslation.h"
 #include "platform/PlainTextWidgets.h"
 #include "platform/ShownClientText.h"
+#include "results/PageLabel.h"
 #include "results/ResultsConstants.h"
 #include "storage/JsonValues.h"
 
@@ -28,7 +29,7 @@ QString ResultCardBuilders::trSentence(const QString &english)
 
 QLabel *ResultCardBuilders::label(const QString &text, const QString &objectName, bool wrap)
 {
-    auto *result = new QLabel;
+    auto *result = new PageLabel;
     showPlainText(result);
     result->setText(text);
     result->setWordWrap(wrap);

@@ -1,8 +1,10 @@
 #include "results/ResultWorkspaceHeader.h"
 
 #include "consultation/core/ReportTranslation.h"
+#include "platform/ClientValue.h"
 #include "platform/PlainTextWidgets.h"
 #include "platform/ShownClientText.h"
+#include "results/PageLabel.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsColors.h"
 #include "results/ResultsConstants.h"
@@ -70,10 +72,10 @@ QIcon tintedIcon(const QIcon &icon, const QColor &colour, int size)
 // itself is left as it is, so the language pass still finds its source.
 // A part of the text that matters most (the client's name in the title)
 // keeps its room: the words around it shorten first.
-class ElidingLabel : public QLabel
+class ElidingLabel : public PageLabel
 {
 public:
-    using QLabel::QLabel;
+    using PageLabel::PageLabel;
 
     void setKeptPart(const QString &kept) { m_kept = kept; }
 
@@ -108,7 +110,7 @@ public:
 
     QSize minimumSizeHint() const override
     {
-        QSize size = QLabel::minimumSizeHint();
+        QSize size = PageLabel::minimumSizeHint();
         if (m_eliding)
             size.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("…")) * 6);
         return size;
@@ -196,7 +198,7 @@ ResultWorkspaceHeader::ResultWorkspaceHeader(const WorkspaceValues &values, QWid
     m_eyebrow = B::label(B::tr("SCAN REPORT  \u00b7  YOUR RESULTS EXPLAINED"), QStringLiteral("vornResultEyebrow"));
     titles->addWidget(m_eyebrow);
     // The name set apart, so that it never turns the title's own words.
-    const QString name = isolatedClientLine(shownClientLine(values.client.value(QLatin1String("name")).toString()));
+    const QString name = ClientValue(values.client.value(QLatin1String("name")).toString()).quoted();
     auto *title = new ElidingLabel(B::tr("Scan report for %1").arg(name));
     title->setKeptPart(name);
     title->setObjectName(QStringLiteral("vornResultTitle"));

@@ -93,6 +93,9 @@ inline constexpr int kContextChartsStackWidth = 940;
 inline constexpr int kPageMaximumWidth = 1760;
 inline constexpr int kPageFontPoints = 11;
 inline constexpr int kSessionIdShown = 12;
+// The widest a word may make a wrapped label of the page; a longer word
+// (a name typed without a blank) runs to the label's edge.
+inline constexpr int kWidestWrappedWord = 480; // px
 // A window this high or lower (a laptop screen) gets the one-line header.
 inline constexpr int kCompactHeaderWindowHeight = 800; // px
 // On one line the title takes up to this part of the header's width.

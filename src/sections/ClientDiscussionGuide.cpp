@@ -4,6 +4,7 @@
 
 #include "knowledge/SectionRecords.h"
 #include "knowledge/TermText.h"
+#include "platform/ClientValue.h"
 
 #include <QStringList>
 
@@ -141,9 +142,9 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
                              : QJsonValue(QStringLiteral("Agree on a practical review time with the client."));
 
     QJsonArray steps;
-    steps.append(conversationStep(
-        1, QStringLiteral("Listen"),
-        QStringLiteral("Start with the client\u2019s own concern: %1").arg(orFallback(concern, C::kNotYetRecorded))));
+    steps.append(conversationStep(1, QStringLiteral("Listen"),
+                                  QStringLiteral("Start with the client\u2019s own concern: %1")
+                                      .arg(ClientValue(concern).quotedOr(QString::fromUtf8(C::kNotYetRecorded)))));
     steps.append(
         conversationStep(2, QStringLiteral("Explain"),
                          QStringLiteral("Explain why the intake highlights %1 using one idea at a time.")
@@ -155,7 +156,7 @@ QJsonObject buildClientDiscussionGuide(const QJsonObject &intake, const QJsonArr
     steps.append(
         conversationStep(4, QStringLiteral("Choose"),
                          QStringLiteral("Let the client select one realistic action connected to their goal: %1")
-                             .arg(orFallback(goal, C::kNotYetRecorded))));
+                             .arg(ClientValue(goal).quotedOr(QString::fromUtf8(C::kNotYetRecorded)))));
     steps.append(conversationStep(
         5, QStringLiteral("Check & review"),
         QStringLiteral(

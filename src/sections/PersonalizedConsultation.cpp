@@ -6,6 +6,7 @@
 #include "knowledge/KnowledgeConstants.h"
 #include "knowledge/SectionRecords.h"
 #include "knowledge/TermText.h"
+#include "platform/ClientValue.h"
 #include "platform/ShownClientText.h"
 
 #include <QStringList>
@@ -301,8 +302,9 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     const QString readiness = intakeText(intake, QStringLiteral("readiness"), notRecorded);
     const QString preferredFocus =
         intakeText(intake, QStringLiteral("preferred_focus"), QString::fromUtf8(kPreferredFocusFallback));
-    const QString followup =
-        intakeText(intake, QStringLiteral("followup_preference"), QStringLiteral("Choose a practical review time"));
+    const QString followupFallback = QStringLiteral("Choose a practical review time");
+    const QString followupAnswer = intakeText(intake, QStringLiteral("followup_preference"), QString());
+    const QString followup = followupAnswer.isEmpty() ? followupFallback : followupAnswer;
 
     QJsonArray gapLabels;
     for (const char *key : {"missing_optional", "invalid_fields"})
@@ -343,10 +345,9 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
 
     const QJsonArray focusAreas = consultationSummary.value(QStringLiteral("priority_systems")).toArray();
     // The first name of the name as it is shown, where a typed break reads
-    // as a blank.
-    const QString name = shownClientLine(intakeText(intake, QStringLiteral("name"), QString()));
-    const int blank = name.indexOf(QLatin1Char(' '));
-    const QString firstName = name.isEmpty() ? QStringLiteral("the client") : blank < 0 ? name : name.left(blank);
+    // as a blank, set apart from the program's sentence.
+    const ClientValue name(intakeText(intake, QStringLiteral("name"), QString()));
+    const QString firstName = name.firstWord().quotedOr(QStringLiteral("the client"));
     const QString openingStatement =
         focusAreas.isEmpty()
             ? QStringLiteral("Begin by confirming %1's main wellness goal and completing the open intake items.")
@@ -454,8 +455,10 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
     script.append(numberedText(
         1, QStringLiteral("Reflect"), QStringLiteral("prompt"),
         QStringLiteral("I heard that your main concern is %1, and your goal is %2. Is that the right place to begin?")
-            .arg(withinSentence(intakeText(intake, QStringLiteral("concerns"), lowerFallback)),
-                 withinSentence(intakeText(intake, QStringLiteral("wellness_goals"), lowerFallback)))));
+            .arg(ClientValue(withinSentence(intakeText(intake, QStringLiteral("concerns"), QString())))
+                     .quotedOr(lowerFallback),
+                 ClientValue(withinSentence(intakeText(intake, QStringLiteral("wellness_goals"), QString())))
+                     .quotedOr(lowerFallback))));
     script.append(numberedText(
         2, QStringLiteral("Confirm"), QStringLiteral("prompt"),
         QStringLiteral(
@@ -468,9 +471,10 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
         4, QStringLiteral("Agree"), QStringLiteral("prompt"),
         QStringLiteral("Based on your readiness (%1), which practical action feels realistic to begin with?")
             .arg(readiness)));
-    script.append(numberedText(
-        5, QStringLiteral("Review"), QStringLiteral("prompt"),
-        QString::fromUtf8(P::kReviewScriptPrompt).arg(withinSentence(followup))));
+    script.append(
+        numberedText(5, QStringLiteral("Review"), QStringLiteral("prompt"),
+                     QString::fromUtf8(P::kReviewScriptPrompt)
+                         .arg(ClientValue(withinSentence(followupAnswer)).quotedOr(withinSentence(followupFallback)))));
 
     QJsonArray timeline;
     timeline.append(
@@ -481,9 +485,9 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
                                   trackingPrompts.isEmpty() ? QJsonValue(QStringLiteral(
                                       "Track one simple daily observation connected to the chosen goal."))
                                                             : trackingPrompts.first()));
-    timeline.append(
-        timelineEntry(QStringLiteral("Review"), QStringLiteral("Learn from the pattern"),
-                      QString::fromUtf8(P::kReviewTimelineDetail).arg(followup)));
+    timeline.append(timelineEntry(
+        QStringLiteral("Review"), QStringLiteral("Learn from the pattern"),
+        QString::fromUtf8(P::kReviewTimelineDetail).arg(ClientValue(followupAnswer).quotedOr(followupFallback))));
 
     QJsonArray agenda;
     int agendaStep = 0;
@@ -507,15 +511,16 @@ QJsonObject buildPersonalizedConsultation(const QJsonObject &intake, const QJson
                           "\n"
                           "Scope: Intake-based wellness consultation support only. This summary is not a "
                           "diagnosis, health score, risk prediction, or VORN measurement."))
-            .arg(intakeText(intake, QStringLiteral("name"), notRecorded),
-                 intakeText(intake, QStringLiteral("concerns"), notRecorded),
-                 intakeText(intake, QStringLiteral("wellness_goals"), notRecorded), QString::number(score), scoreLabel,
+            .arg(name.quotedOr(notRecorded),
+                 ClientValue(intakeText(intake, QStringLiteral("concerns"), QString())).quotedOr(notRecorded),
+                 ClientValue(intakeText(intake, QStringLiteral("wellness_goals"), QString())).quotedOr(notRecorded),
+                 QString::number(score), scoreLabel,
                  focusTexts.isEmpty() ? QStringLiteral("Complete intake to identify")
                                       : focusTexts.join(QStringLiteral(", ")),
                  joinAsList(texts(todayActions)),
                  trackingTexts.isEmpty() ? QStringLiteral("Select one simple daily observation")
                                          : joinAsList(trackingTexts),
-                 followup);
+                 ClientValue(followupAnswer).quotedOr(followupFallback));
 
     QJsonObject section;
     section.insert(QStringLiteral("profile"), profile);

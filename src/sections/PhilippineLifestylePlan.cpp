@@ -4,6 +4,7 @@
 
 #include "knowledge/SectionRecords.h"
 #include "knowledge/TermText.h"
+#include "platform/ClientValue.h"
 
 #include <QStringList>
 
@@ -179,6 +180,8 @@ struct LifestylePlanSignals
     bool medicinesOrSupplements = false;
     bool allergyRecorded = false;
     QString allergyText;
+    // The allergies as a sentence quotes them: each entry set apart.
+    QString allergyQuoted;
     bool pregnancyContext = false;
     bool safetyRecordComplete = false;
     bool safetyHold = false;
@@ -212,6 +215,10 @@ LifestylePlanSignals workOutSignals(const QJsonObject &intake, const QJsonArray 
     const QString medications = joinedIntakeList(intake, QStringLiteral("medications"));
     const QString supplements = joinedIntakeList(intake, QStringLiteral("supplements"));
     s.allergyText = joinedIntakeList(intake, QStringLiteral("allergies"));
+    const QJsonValue allergies = intake.value(QStringLiteral("allergies"));
+    s.allergyQuoted = allergies.isArray()
+                          ? ClientValue::quotedList(jsonValueToStringList(allergies), QStringLiteral(", "))
+                          : ClientValue(s.allergyText).quoted();
     const auto namesSomething = [&intake](const char *key, const QString &text) {
         return isRecordedAnswer(intake.value(QLatin1String(key))) && !isNoneAnswer(text);
     };
@@ -350,7 +357,7 @@ QJsonObject buildPhilippineLifestylePlan(const QJsonObject &intake, const QJsonA
         limit.append(limitItem(
             QStringLiteral("Avoid the recorded allergy or sensitivity"),
             QStringLiteral("Recorded: %1. Check ingredient labels and preparation cross-contact before serving.")
-                .arg(s.allergyText),
+                .arg(s.allergyQuoted),
             L::kPriorityAvoid, kAllergyBasis));
     limit.append(limitItem(QStringLiteral("Sweetened drinks and concentrated sugar"),
                            QString::fromUtf8(s.glucoseContext ? kSweetDetailGlucose : kSweetDetail),

@@ -1,5 +1,6 @@
 #include "workspace/ActivityConsole.h"
 
+#include "platform/ClientValue.h"
 #include "platform/ShownClientText.h"
 #include "workspace/MainWindowConstants.h"
 #include "workspace/WorkspaceWidgets.h"
@@ -144,7 +145,7 @@ void ActivityConsole::reportStatus(bool connected, bool mappingConfigured, const
     const QString clientName = name.trimmed();
     const QString clientKey = clientName + QLatin1Char('|') + clientSex.trimmed().toLower();
     // The name as every output shows it, set apart from the line's own words.
-    const QString shownName = isolatedClientLine(shownClientLine(clientName));
+    const QString shownName = ClientValue(clientName).quoted();
 
     if (!m_reported) {
         append(QStringLiteral("SYSTEM"), QStringLiteral("Wellness workstation ready; operational monitoring active"));
@@ -185,9 +186,8 @@ void ActivityConsole::reportStatus(bool connected, bool mappingConfigured, const
                 const QString sex = clientSex.trimmed().toLower();
                 append(QStringLiteral("CLIENT"),
                        QStringLiteral("Client profile loaded: %1 · %2")
-                           .arg(shownName,
-                                sex.isEmpty() ? QStringLiteral("profile not specified")
-                                              : isolatedClientLine(shownClientLine(sex)) + QStringLiteral(" profile")));
+                           .arg(shownName, sex.isEmpty() ? QStringLiteral("profile not specified")
+                                                         : ClientValue(sex).quoted() + QStringLiteral(" profile")));
             }
         }
     }

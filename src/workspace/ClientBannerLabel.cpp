@@ -1,6 +1,8 @@
 #include "workspace/ClientBannerLabel.h"
 
+#include "platform/ClientValue.h"
 #include "platform/PlainTextWidgets.h"
+#include "platform/ShownClientText.h"
 #include "platform/TextCharacters.h"
 #include "workspace/ClientSummaryCard.h"
 #include "workspace/MainWindowConstants.h"
@@ -39,14 +41,6 @@ int leastNameWidth(const QString &name, const QFontMetrics &metrics)
     return metrics.horizontalAdvance(first + QString::fromUtf8(kEllipsis));
 }
 
-bool holdsRightToLeft(const QString &text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        const QChar::Direction direction = c.direction();
-        return direction == QChar::DirR || direction == QChar::DirAL;
-    });
-}
-
 } // namespace
 
 ClientBannerLabel::ClientBannerLabel(QWidget *parent)
@@ -61,7 +55,9 @@ ClientBannerLabel::ClientBannerLabel(QWidget *parent)
 void ClientBannerLabel::showClient(const QString &name, const QString &profileWord)
 {
     m_hasClient = true;
-    m_name = name;
+    // The name as every output shows it: a typed control character or
+    // noncharacter draws nothing here either.
+    m_name = shownClientLine(name);
     m_profileWord = profileWord;
     refit();
 }
@@ -149,10 +145,11 @@ void ClientBannerLabel::refit()
         profileCut = profileCut && !after.endsWith(m_profileWord);
     }
     const bool widthCut = shown != cut.toUpper();
-    // The name is isolated from the words around it: its own direction
-    // decides where its end (and its "…") stands.
-    if (holdsRightToLeft(shown))
-        shown = QChar(0x2068) + shown + QChar(0x2069);
+    // The name is set apart from the words around it by the one rule for a
+    // client's value, whatever letters it holds: its own direction decides
+    // where its end (and its "…") stands, and no mark of its own turns the
+    // line.
+    shown = ClientValue(shown).quoted();
     setText(before + shown + after);
     // The whole name on hover, and the profile word when the line cut it.
     if (profileCut)

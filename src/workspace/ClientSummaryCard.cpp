@@ -1,5 +1,6 @@
 #include "workspace/ClientSummaryCard.h"
 
+#include "platform/ClientValue.h"
 #include "platform/PlainTextWidgets.h"
 #include "platform/ShownClientText.h"
 #include "platform/TextCharacters.h"
@@ -63,13 +64,18 @@ QString ClientSummaryCard::valueOrNotAvailable(const QString &text, int maxLengt
 
 QString ClientSummaryCard::clientInitials(const QString &name)
 {
-    const QStringList words = name.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.isEmpty())
+    // The initials are the first letters a reader sees in the name as it is
+    // shown: a direction mark, an isolate or a control before a word is no
+    // initial, and a word of such characters alone is no word.
+    QStringList initials;
+    for (const QString &word : shownClientLine(name).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString initial = firstShownCharacter(word);
+        if (!initial.isEmpty())
+            initials << initial.toUpper();
+    }
+    if (initials.isEmpty())
         return QStringLiteral("—");
-    QString initials = leftCharacters(words.first(), 1).toUpper();
-    if (words.size() >= 2)
-        initials += leftCharacters(words.last(), 1).toUpper();
-    return initials;
+    return initials.size() >= 2 ? initials.first() + initials.last() : initials.first();
 }
 
 ClientSummaryCard::ClientSummaryCard(const ActiveClient &client, QWidget *parent)
@@ -167,17 +173,22 @@ void ClientSummaryCard::showClient(const ActiveClient &client, const QString &co
     // Each value is set apart in its own direction: a name or an answer
     // that starts right to left reads as typed and starts at the card's
     // left edge, as on paper.
-    m_nameValue->setProperty(C::kPropFullText, isolatedClientLine(valueOrNotAvailable(client.name, C::kClientNameCut)));
+    // Every value is the value as shown (a typed control character draws
+    // nothing), cut to its budget and then set apart.
+    const auto cardValue = [](const QString &typed, int cut) {
+        return ClientValue(valueOrNotAvailable(shownClientLine(typed), cut)).quoted();
+    };
+    m_nameValue->setProperty(C::kPropFullText, cardValue(client.name, C::kClientNameCut));
     m_nameValue->setText(m_nameValue->property(C::kPropFullText).toString());
-    m_nameValue->setToolTip(plainToolTip(client.name));
-    m_ageValue->setText(valueOrNotAvailable(client.age));
-    m_sexValue->setText(valueOrNotAvailable(client.sex));
-    m_concernValue->setProperty(C::kPropFullText, isolatedClientLine(valueOrNotAvailable(concern, C::kClientTextCut)));
+    m_nameValue->setToolTip(plainToolTip(shownClientLine(client.name)));
+    m_ageValue->setText(cardValue(client.age, 0));
+    m_sexValue->setText(cardValue(client.sex, 0));
+    m_concernValue->setProperty(C::kPropFullText, cardValue(concern, C::kClientTextCut));
     m_concernValue->setText(m_concernValue->property(C::kPropFullText).toString());
-    m_concernValue->setToolTip(plainToolTip(concern));
-    m_goalValue->setProperty(C::kPropFullText, isolatedClientLine(valueOrNotAvailable(goal, C::kClientTextCut)));
+    m_concernValue->setToolTip(plainToolTip(shownClientText(concern)));
+    m_goalValue->setProperty(C::kPropFullText, cardValue(goal, C::kClientTextCut));
     m_goalValue->setText(m_goalValue->property(C::kPropFullText).toString());
-    m_goalValue->setToolTip(plainToolTip(goal));
+    m_goalValue->setToolTip(plainToolTip(shownClientText(goal)));
 }
 
 void ClientSummaryCard::clearValues()

@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 
+#include "platform/ClientValue.h"
 #include "platform/ShownClientText.h"
 
 #include <QJsonArray>
@@ -83,6 +84,10 @@ private Q_SLOTS:
         QTest::newRow("controls joined by blanks leave one blank")
             << QStringLiteral("Tired \u0007 \u001B \u0019 Stiff") << QStringLiteral("Tired Stiff");
         QTest::newRow("only a control") << QStringLiteral("\u0007") << QString();
+        QTest::newRow("only a combining mark") << QString::fromUtf8("\u0301") << QString();
+        QTest::newRow("marks and invisibles only") << QString::fromUtf8("\u200B\u0301\u0302 \u3164") << QString();
+        QTest::newRow("a mark on a blank stays with the letters")
+            << QString::fromUtf8("Ana \u0301") << QString::fromUtf8("Ana \u0301");
         QTest::newRow("empty") << QString() << QString();
     }
 
@@ -190,6 +195,53 @@ private Q_SLOTS:
         for (const char32_t c : {char32_t(0x200E), char32_t(0x200F), char32_t(0x061C), char32_t(0x2060), char32_t('a'),
                                  char32_t(0x05D0), char32_t(0x0627), char32_t(0x0661)})
             QVERIFY2(!isDirectionControl(c), qPrintable(QString::number(c, 16)));
+    }
+
+    void aClientValueLeavesOnlyThroughTheRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("quoted");
+        const QString open = QString::fromUtf8("\u200E\u2068");
+        const QString close = QString::fromUtf8("\u2069");
+        // A left-to-right value reads the same either way: it stays as it is.
+        QTest::newRow("a left-to-right name") << QStringLiteral("Ana Cruz") << QStringLiteral("Ana Cruz");
+        // Set apart whatever its letters: a Latin name holding an override.
+        QTest::newRow("a Latin name holding U+202E")
+            << QString::fromUtf8("Maria \u202EFemale") << open + QString::fromUtf8("Maria \u202EFemale\u202C") + close;
+        QTest::newRow("U+202B first") << QString::fromUtf8("\u202BRosa")
+                                      << open + QString::fromUtf8("\u202BRosa\u202C") + close;
+        QTest::newRow("an open U+2067") << QString::fromUtf8("Hipon\u2067שלום")
+                                        << open + QString::fromUtf8("Hipon\u2067שלום\u2069") + close;
+        QTest::newRow("a control is drawn nowhere")
+            << QString::fromUtf8("\u0007ضغط") << open + QString::fromUtf8("ضغط") + close;
+        QTest::newRow("nothing shown") << QString::fromUtf8("\u200B\u0301") << QString();
+    }
+
+    void aClientValueLeavesOnlyThroughTheRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, quoted);
+        const ClientValue value(typed);
+        QCOMPARE(value.quoted(), quoted);
+        QCOMPARE(value.showsNothing(), quoted.isEmpty());
+        QCOMPARE(value.quotedOr(QStringLiteral("Not recorded")),
+                 quoted.isEmpty() ? QStringLiteral("Not recorded") : quoted);
+        // A list quotes each entry on its own.
+        QCOMPARE(ClientValue::quotedList({typed, QStringLiteral("Gout")}, QStringLiteral(", ")),
+                 quoted.isEmpty() ? QStringLiteral("Gout") : quoted + QStringLiteral(", Gout"));
+    }
+
+    void aClientValueCutToABudgetCountsWhatIsSeen()
+    {
+        const QString marks(130, QChar(0x200E));
+        // The dose stays: the marks take no letter's place.
+        const ClientValue medicine(QStringLiteral("Amlodipine ") + marks + QStringLiteral("5 mg"));
+        QCOMPARE(medicine.quotedCut(20, QStringLiteral(" [...]")),
+                 QStringLiteral("Amlodipine ") + marks + QStringLiteral("5 mg"));
+        // A cut ends after a whole conjunct, outside the value's isolate.
+        const ClientValue conjunct(QString::fromUtf8("\u202Eक्षक्ष"));
+        QCOMPARE(conjunct.quotedCut(1, QStringLiteral("…")), QString::fromUtf8("\u200E\u2068\u202Eक्ष\u202C\u2069…"));
+        QCOMPARE(ClientValue(QStringLiteral("Rosa Dizon")).firstWord().quoted(), QStringLiteral("Rosa"));
     }
 
     void aCutSetApartValueIsClosedBeforeWhatFollows()

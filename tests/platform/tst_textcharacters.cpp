@@ -72,6 +72,13 @@ private Q_SLOTS:
         QTest::newRow("CR LF is one") << QStringLiteral("a\r\nb") << 3;
         QTest::newRow("Latin-1 and symbols") << QString::fromUtf8("Peña · 1,000 mg") << 15;
         QTest::newRow("one of each kind") << characterKinds().join(QString()) << characterKinds().size();
+        // The conjunct rule: a virama joins two consonants into one.
+        QTest::newRow("a Devanagari conjunct") << QString::fromUtf8("\u0915\u094D\u0937") << 1;
+        QTest::newRow("a conjunct, a conjunct with a vowel sign, a letter")
+            << QString::fromUtf8("\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F") << 3;
+        QTest::newRow("a joiner after the virama") << QString::fromUtf8("\u0915\u094D\u200D\u0937") << 1;
+        QTest::newRow("a Bengali conjunct") << QString::fromUtf8("\u0995\u09CD\u09B7") << 1;
+        QTest::newRow("a virama before a Latin letter") << QString::fromUtf8("\u0915\u094Da") << 2;
     }
 
     void countsTheCharactersAReaderSees()
@@ -100,6 +107,44 @@ private Q_SLOTS:
             QCOMPARE(cut, QStringList(characters.mid(0, qMax(0, count))).join(QString()));
             QVERIFY2(wholeSurrogates(cut), qPrintable(QString::number(count)));
         }
+    }
+
+    void budgetsCountOnlyWhatShows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("cutAt");
+        QTest::addColumn<QString>("cut");
+        const QString marks(130, QChar(0x200E));
+        QTest::newRow("130 direction marks before a dose")
+            << QStringLiteral("Amlodipine ") + marks + QStringLiteral("5 mg") << 15 << 12
+            << QStringLiteral("Amlodipine ") + marks + QStringLiteral("5");
+        QTest::newRow("an isolate around a value")
+            << QString::fromUtf8("\u200E\u2068Ana\u2069") << 3 << 1 << QString::fromUtf8("\u200E\u2068A");
+        QTest::newRow("a blank takes room, a zero-width space none")
+            << QString::fromUtf8("a b\u200Bc") << 4 << 3 << QStringLiteral("a b");
+        QTest::newRow("a conjunct at the cut")
+            << QString::fromUtf8("ab\u0915\u094D\u0937c") << 4 << 3 << QString::fromUtf8("ab\u0915\u094D\u0937");
+        QTest::newRow("fewer shown than the cut")
+            << QString::fromUtf8("\u202Eab") << 2 << 5 << QString::fromUtf8("\u202Eab");
+    }
+
+    void budgetsCountOnlyWhatShows()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, shown);
+        QFETCH(int, cutAt);
+        QFETCH(QString, cut);
+        QCOMPARE(shownCharacterCount(text), shown);
+        QCOMPARE(leftShownCharacters(text, cutAt), cut);
+    }
+
+    void anInitialIsTheFirstCharacterThatShows()
+    {
+        QCOMPARE(firstShownCharacter(QString::fromUtf8("\u2069ROSA")), QStringLiteral("R"));
+        QCOMPARE(firstShownCharacter(QString::fromUtf8("\u0915\u094D\u0937a")),
+                 QString::fromUtf8("\u0915\u094D\u0937"));
+        QCOMPARE(firstShownCharacter(QString::fromUtf8("\u200B\u200E")), QString());
     }
 
     void aLongTextIsCutAsTheWholeTextWouldBe_data()

@@ -4,6 +4,7 @@
 #include "JsonFixture.h"
 #include "TestSupport.h"
 
+#include "charts/BmiRangeWidget.h"
 #include "charts/ReportPresentation.h"
 #include "consultation/core/ReportTranslation.h"
 #include "knowledge/BmiSection.h"
@@ -311,6 +312,17 @@ void ResultCardsTest::healthContextGivesTheOneReasonWithoutABmi_data()
     // A stored BMI the one decision no longer gives is not shown either.
     QTest::newRow("a stored BMI for 250.1 cm")
         << buildBmiSection(true, 25.0) << "en" << adultBmiRangeText() << QString() << tall;
+    // A valid height and weight withheld for the client's age or a
+    // pregnancy: that reason, and no prompt to add a height and weight.
+    const QJsonObject ages[] = {
+        {{"age", 19}, {"gender", "Male"}, {"height", 170}, {"weight", 70}},
+        {{"age", 20.5}, {"gender", "Male"}, {"height", 170}, {"weight", 70}},
+        {{"age", 121}, {"gender", "Male"}, {"height", 170}, {"weight", 70}},
+        {{"age", 30}, {"gender", "Female"}, {"pregnancy_status", "Pregnant"}, {"height", 160}, {"weight", 60}}};
+    for (const QJsonObject &client : ages)
+        QTest::addRow("age %s, %s", qPrintable(client.value("age").toVariant().toString()),
+                      qPrintable(client.value("pregnancy_status").toString(QStringLiteral("no pregnancy"))))
+            << buildBmiSection(false, 0) << "en" << adultBmiRequirementText() << QString() << client;
 }
 
 // The card says why there is no BMI once, in the shown language, and never
@@ -331,6 +343,10 @@ void ResultCardsTest::healthContextGivesTheOneReasonWithoutABmi()
         language);
     QCOMPARE(card.named("vornBmiValue"), QStringLiteral("\u2014"));
     QCOMPARE(card.named("vornBmiLocalContext"), context);
+    // The scale asks for a height and weight only when none is recorded.
+    auto *scale = card.root->findChild<BmiRangeWidget *>();
+    QVERIFY(scale);
+    QCOMPARE(scale->heightWeightPromptShown(), adultBmiWithheldReason(client).isEmpty());
     if (language == QLatin1String("en"))
         QCOMPARE(card.named("vornBmiClassification"), QStringLiteral("NOT CALCULATED"));
     QVERIFY(card.named("vornBmiScope") != context);

@@ -207,6 +207,7 @@ private Q_SLOTS:
     void aPageWithHalfASurrogatePairIsThePageComposed_data();
     void aPageWithHalfASurrogatePairIsThePageComposed();
     void aNameThatShowsNothingIsNoName();
+    void aLongNameKeepsTheSessionReferenceOnEveryPage();
 
 private:
     static void addRows()
@@ -630,6 +631,24 @@ void TypedCharactersTest::aPageWithHalfASurrogatePairIsThePageComposed()
         scanOf(client), scanOf(client).value(QStringLiteral("wellness_consultation")).toObject(), true, language));
     QVERIFY(!summary.contains(QChar(0xD800)));
     QVERIFY(summary.contains(QChar(QChar::ReplacementCharacter)));
+}
+
+// A 2,000-letter name without a blank: every footer of the four pages
+// still ends in the whole session reference, copied out as printed (no
+// ligature joins its "ff"), and the mind map keeps its print size.
+void TypedCharactersTest::aLongNameKeepsTheSessionReferenceOnEveryPage()
+{
+    const QString name = QStringLiteral("Mariaconcepcion").repeated(134).left(2000);
+    QJsonObject scan = scanOf(clientWordsBase(name));
+    const QString session = QStringLiteral("c0ffee5a1d2b");
+    scan.insert(QStringLiteral("session_id"), session);
+    const QString path = m_folder.filePath(QStringLiteral("long-name.pdf"));
+    const ConsultationReportResult result = createConsultationPdf(scan, path, QStringLiteral("en"));
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    for (int page = 1; page <= 4; ++page) {
+        const QString text = pdfText(path, page, page);
+        QVERIFY2(text.contains(QStringLiteral("| ") + session), qPrintable(QString::number(page) + text.right(300)));
+    }
 }
 
 void TypedCharactersTest::aNameThatShowsNothingIsNoName()

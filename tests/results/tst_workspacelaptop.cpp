@@ -310,6 +310,7 @@ private Q_SLOTS:
     void theHeaderGoesBackToItsFullFormOnATallWindow();
     void everyTextSizeStepKeepsTheReadingPosition_data();
     void everyTextSizeStepKeepsTheReadingPosition();
+    void aLongNameWithoutABlankNeverWidensTheWindow();
 };
 
 void WorkspaceLaptopTest::theRailDescribesTheSectionInViewFromTheFirstPaint_data()
@@ -490,6 +491,33 @@ void WorkspaceLaptopTest::theHeaderGoesBackToItsFullFormOnATallWindow()
     QVERIFY(header->findChild<QLabel *>(QStringLiteral("vornResultEyebrow"))->isVisible());
     // The full name wraps whole.
     QTRY_VERIFY(header->titleLabel()->height() >= header->titleLabel()->heightForWidth(header->titleLabel()->width()));
+}
+
+// A 2,000-letter name typed without a blank: every section built, the
+// window stays as wide as the screen and its Close button on it.
+void WorkspaceLaptopTest::aLongNameWithoutABlankNeverWidensTheWindow()
+{
+    RecordingContext workstation;
+    const QString name = QStringLiteral("Mariaconcepcion").repeated(134).left(2000);
+    std::unique_ptr<ResultWorkspaceDialog> dialog =
+        openWorkspace(&workstation, QStringLiteral("en"), 1.0, QSize(1366, 768), recordWithName(name));
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->ensureAllSections();
+    QCoreApplication::processEvents();
+    QVERIFY2(dialog->minimumSizeHint().width() <= 1366, qPrintable(QString::number(dialog->minimumSizeHint().width())));
+    QTRY_COMPARE(dialog->width(), 1366);
+    auto *close = dialog->findChild<QPushButton *>(QStringLiteral("vornResultCloseButton"));
+    QVERIFY(close);
+    const QRect onWindow(close->mapTo(dialog.get(), QPoint(0, 0)), close->size());
+    QVERIFY2(dialog->rect().contains(onWindow),
+             qPrintable(QStringLiteral("%1,%2").arg(onWindow.x()).arg(onWindow.right())));
+    // No label of the page is wider than the window.
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(dialog.get()))
+            QVERIFY2(label->minimumSizeHint().width() <= 1366,
+                     qPrintable(label->objectName() + QLatin1Char(' ') + label->text().left(60)));
+    }
 }
 
 void WorkspaceLaptopTest::everyTextSizeStepKeepsTheReadingPosition_data()

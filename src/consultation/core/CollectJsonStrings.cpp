@@ -1,5 +1,6 @@
 #include "consultation/core/CollectJsonStrings.h"
 
+#include "platform/ClientValue.h"
 #include "platform/ShownClientText.h"
 
 #include <QJsonArray>
@@ -87,8 +88,8 @@ QStringList collectClientTextForms(const QJsonObject &client)
         add(shownClientLine(form));
         add(shownClientLine(form).simplified());
         // And set apart, as the outputs set it into their lines.
-        add(isolatedClientLine(shownClientLine(form)));
-        add(isolatedClientText(shownClientText(form)));
+        add(ClientValue(form).quoted());
+        add(ClientValue(form).quotedLines());
     }
     // A form with a noncharacter in it (the documents' client-value marks
     // among them) is shown nowhere as typed: only its shown form reaches a

@@ -516,11 +516,11 @@ QString clampClientList(const QJsonValue &value, int max)
     const ClientListText list = clientListText(value);
     if (list.text.isEmpty())
         return QString::fromUtf8(kNotRecordedClarify);
-    if (characterCount(list.text) <= max)
+    if (shownCharacterCount(list.text) <= max)
         return list.text;
     QString shortened;
     for (int cut : list.cuts) {
-        if (characterCount(list.text.left(cut)) > max - K::kClampMarkRoom)
+        if (shownCharacterCount(list.text.left(cut)) > max - K::kClampMarkRoom)
             break;
         const QString entries = list.text.left(cut).trimmed();
         if (!entries.isEmpty())
@@ -600,20 +600,20 @@ QString clampReportText(const QString &text, int max)
     const QString simplified = text.simplified();
     if (simplified.isEmpty())
         return QString::fromUtf8(kNotRecordedClarify);
-    // Budgets and cuts count the characters a reader sees, so a cut never
-    // falls inside an emoji or between a letter and its accent.
-    const QVector<int> starts = characterBoundaries(simplified);
-    const int length = starts.size() - 1;
-    if (length <= max)
+    // Budgets and cuts count the characters a reader sees: a direction mark
+    // or another character that draws nothing takes no letter's place, and
+    // a cut never falls inside an emoji, a conjunct or between a letter and
+    // its accent.
+    if (shownCharacterCount(simplified) <= max)
         return simplified;
     const int hardCut = qMax(0, max - K::kClampMarkRoom);
-    int cut = hardCut;
-    while (cut >= 0 && simplified.at(starts.at(cut)) != QLatin1Char(' '))
-        --cut;
-    if (cut < max / 2)
-        cut = hardCut;
+    QString cut = leftShownCharacters(simplified, hardCut);
+    // A cut that ends a word stays; else it goes back to the last blank.
+    const int blank = simplified.at(cut.size()) == QLatin1Char(' ') ? cut.size() : cut.lastIndexOf(QLatin1Char(' '));
+    if (blank >= 0 && shownCharacterCount(cut.left(blank)) >= max / 2)
+        cut = cut.left(blank);
     // A cut inside a client's set-apart value closes it before the mark.
-    return closedClientDirection(simplified.left(starts.at(cut))) + QString::fromUtf8(kClampMark);
+    return closedClientDirection(cut) + QString::fromUtf8(kClampMark);
 }
 
 QString jsonScalarText(const QJsonValue &value)

@@ -10,6 +10,7 @@
 #include "knowledge/BmiSection.h"
 #include "knowledge/KnowledgeConstants.h"
 #include "knowledge/SummaryHeading.h"
+#include "platform/ClientValue.h"
 #include "platform/ShownClientText.h"
 #include "platform/StoredTimeText.h"
 #include "platform/TextCharacters.h"
@@ -115,7 +116,7 @@ QString heading(const char *text)
 QString clampedClientText(const QString &text, int budget)
 {
     const QString simplified = text.simplified();
-    return simplified.isEmpty() || characterCount(simplified) <= budget ? text : clampReportText(text, budget);
+    return simplified.isEmpty() || shownCharacterCount(simplified) <= budget ? text : clampReportText(text, budget);
 }
 
 // A client's answer line by line as typed, each line wrapped on its own
@@ -442,7 +443,13 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     // The entry opens with the client's follow-up answer: marked, so that it
     // stays as typed whatever the sentence after it becomes.
     const QString followup = clientAnswerText(client.value(QStringLiteral("followup_preference")), QString()).trimmed();
-    if (!followup.isEmpty() && review.startsWith(followup + QString::fromUtf8(" \u00b7 ")))
+    // The engine quotes it set apart; a document written before it did
+    // holds it as typed.
+    const QString quotedFollowup = ClientValue(followup).quoted();
+    const QString dot = QString::fromUtf8(" \u00b7 ");
+    if (!followup.isEmpty() && review.startsWith(quotedFollowup + dot))
+        review = markClientText(quotedFollowup) + review.mid(quotedFollowup.size());
+    else if (!followup.isEmpty() && review.startsWith(followup + dot))
         review = markClientText(isolatedClientLine(followup)) + review.mid(followup.size());
     appendWrapped(lines, review);
     lines << sep;

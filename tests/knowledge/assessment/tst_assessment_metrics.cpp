@@ -265,7 +265,7 @@ void TestAssessmentMetrics::methodsWriteInputsAndTheRoundedCategoryRule()
             .value("waist")
             .toObject();
     QCOMPARE(waist.value("method").toString(),
-             QStringLiteral("90.25 cm waist / 180 cm height. Classification uses the unrounded ratio; applies only to "
+             QStringLiteral("90.25 cm waist / 180 cm height. Classification uses the ratio as printed; applies only to "
                             "eligible adults with BMI below 35."));
 }
 
@@ -408,6 +408,13 @@ void TestAssessmentMetrics::waistRatio_data()
         R"({"age":30,"gender":"male","height":180,"weight":81,"waist_cm":90})")
                                       << "0.50"
                                       << "Increased central adiposity.";
+    // The band reads the printed ratio: 0.4999 prints "0.50", 0.3999 "0.40".
+    QTest::newRow("0.4999 prints 0.50, increased")
+        << QByteArray(R"({"age":30,"gender":"male","height":200,"weight":80,"waist_cm":99.98})") << "0.50"
+        << "Increased central adiposity.";
+    QTest::newRow("0.3999 prints 0.40, lower band")
+        << QByteArray(R"({"age":30,"gender":"male","height":200,"weight":80,"waist_cm":79.98})") << "0.40"
+        << "Within the lower central-adiposity band.";
     QTest::newRow("0.39 below bands")
         << QByteArray(R"({"age":30,"gender":"male","height":180,"weight":70,"waist_cm":71})") << "0.39"
         << "Below the listed NICE classification bands; review the measurement with a clinician.";
