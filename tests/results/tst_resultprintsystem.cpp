@@ -168,8 +168,10 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
     else
         QCOMPARE(shownText, text);
     if (printed) {
-        // Said only once the job is out.
-        QCOMPARE(m_print.receivedJobs(queue), received + 1);
+        // Said only once the print system finished the job: the device has
+        // sent it all. The listener that stands for the paper writes it to
+        // its file a moment later on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, 10000);
         const QStringList jobs = m_print.waitForJobs(queue, received + 1);
         QCOMPARE(jobs.size(), received + 1);
         QCOMPARE(pdfPageSize(jobs.last(), 1), QStringLiteral("595x842"));
