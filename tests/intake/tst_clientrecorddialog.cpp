@@ -694,7 +694,7 @@ private Q_SLOTS:
                                   &context);
         wire(dialog);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
         QLineEdit *name = dialog.requiredFields().first();
         name->setFocus();
         name->end(false);

@@ -640,9 +640,9 @@ void PrinterDialogsTest::aRangeBoxShowsThePageThatPrints()
     printers.add(QStringLiteral("Office"), QStringLiteral("Office A4"));
     A4PrintDialog dialog(printers, QStringLiteral("Print"), 4);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
     QApplication::setActiveWindow(&dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
     auto *fromBox = child<QSpinBox>(&dialog, "a4PrintFromPage");
     auto *toBox = child<QSpinBox>(&dialog, "a4PrintToPage");
     // A range of 1 to 2 named first, then the page typed over one end.
@@ -683,9 +683,9 @@ void PrinterDialogsTest::theA4DialogOpensOnCopiesHoweverFastThePrintersCome()
     printers.add(QStringLiteral("Office"), QStringLiteral("Office A4"));
     A4PrintDialog dialog(printers, QStringLiteral("Print"), 4);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, vornexa::test::waitBoundMs()));
     QApplication::setActiveWindow(&dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
     auto *copies = child<QSpinBox>(&dialog, "a4PrintCopies");
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(copies));
     QTRY_VERIFY(child<QComboBox>(&dialog, "a4PrintPrinter")->isEnabled());
@@ -709,7 +709,7 @@ void PrinterDialogsTest::homeAndEndGoToTheFirstAndTheLastPage()
     PagePreviewDialog preview(QStringLiteral("Preview"), {sheet, sheet, sheet, sheet}, {});
     preview.resize(700, 500);
     preview.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(QTest::qWaitForWindowExposed(&preview, vornexa::test::waitBoundMs()));
     auto *view = child<QScrollArea>(&preview, "pagePreviewPages");
     QTRY_VERIFY(view->verticalScrollBar()->maximum() > 0);
     if (key == Qt::Key_Home) {
@@ -739,7 +739,7 @@ void PrinterDialogsTest::closingThePreviewNeverWaitsForItsDrawing()
                                                        std::function<bool(QWidget *)>());
     preview->resize(700, 500);
     preview->show();
-    QVERIFY(QTest::qWaitForWindowExposed(preview.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(preview.get(), vornexa::test::waitBoundMs()));
     preview->setPageDrawer([started, release, drawn](int, int pixelWidth) {
         started->release();
         release->acquire();
@@ -748,10 +748,10 @@ void PrinterDialogsTest::closingThePreviewNeverWaitsForItsDrawing()
         picture.fill(Qt::white);
         return picture;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(started->available() > 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(started->available() > 0, vornexa::test::waitBoundMs());
     preview.reset();
     release->release(4);
-    QTRY_VERIFY_WITH_TIMEOUT(*drawn >= 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(*drawn >= 1, vornexa::test::waitBoundMs());
     QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
     // The drawing's outcome reaches nobody.
     QCoreApplication::processEvents();

@@ -2126,7 +2126,7 @@ void ReportPrintSystemTest::aSecondPressOnTheTestReceiptNeverSavesThePrinter()
     const QString configured = QStringLiteral("Office");
     ThermalPrinterSetupDialog dialog(context, systemPrinterDirectory(), QStringLiteral("Clinic"), configured);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, vornexa::test::waitBoundMs()));
     auto *test = child<QPushButton>(&dialog, "thermalPrinterTest");
     auto *list = child<QComboBox>(&dialog, "thermalPrinterList");
     auto *status = child<QLabel>(&dialog, "thermalPrinterStatus");

@@ -108,7 +108,7 @@ void A4PreviewTest::zoomTo300PercentKeepsTheWindowAnsweringAndDrawsThePagesSharp
             QCoreApplication::processEvents();
         }
         QCOMPARE(preview->zoom(), 3.0);
-        QTRY_VERIFY_WITH_TIMEOUT(preview->pictureWidth(0) >= preview->shownPixelWidth(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(preview->pictureWidth(0) >= preview->shownPixelWidth(), vornexa::test::waitBoundMs());
         probe.stop();
         longest = probe.longestMs();
         shown = preview->shownPixelWidth();
@@ -124,7 +124,7 @@ void A4PreviewTest::zoomTo300PercentKeepsTheWindowAnsweringAndDrawsThePagesSharp
     }});
 
     actions.previewA4Consultation();
-    QTRY_VERIFY_WITH_TIMEOUT(looked && !QApplication::activeModalWidget(), 240000);
+    QTRY_VERIFY_WITH_TIMEOUT(looked && !QApplication::activeModalWidget(), 2 * vornexa::test::waitBoundMs());
     qInfo("300 %%: page shown %d px wide, drawn %d px wide; longest wait of the window's loop %.0f ms", shown, drawn,
           longest);
     QVERIFY2(longest < kLongestAnswerMs, qPrintable(QString::number(longest)));

@@ -171,7 +171,7 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
         // Said only once the print system finished the job: the device has
         // sent it all. The listener that stands for the paper writes it to
         // its file a moment later on a busy machine.
-        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, vornexa::test::waitBoundMs());
         const QStringList jobs = m_print.waitForJobs(queue, received + 1);
         QCOMPARE(jobs.size(), received + 1);
         QCOMPARE(pdfPageSize(jobs.last(), 1), QStringLiteral("595x842"));
@@ -381,14 +381,14 @@ void ResultPrintSystemTest::aCutAnswerAboutTheConsultationsJobNeverCancelsIt()
                         },
                         vornexa::test::printOnQueue(queue)});
     actions.previewA4Consultation();
-    QTRY_VERIFY_WITH_TIMEOUT(!presenter.shown.isEmpty(), 90000);
+    QTRY_VERIFY_WITH_TIMEOUT(!presenter.shown.isEmpty(), vornexa::test::waitBoundMs());
     QCOMPARE(relay.spoiledLooks(), 1);
     QCOMPARE(presenter.shown.size(), 1);
     QCOMPARE(presenter.shown.first().kind, MessagePresenter::Kind::Information);
     QCOMPARE(presenter.shown.first().text,
              QStringLiteral("Report sent to the printer.\nConfirm paper output at the printer."));
     QCOMPARE(relay.operations(PrintSystemRelay::kCancelJob), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, 90000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_print.receivedJobs(queue), received + 1, vornexa::test::waitBoundMs());
     QCOMPARE(m_print.queuedJobs(), QStringList());
 }
 

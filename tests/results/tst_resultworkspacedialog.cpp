@@ -1104,7 +1104,7 @@ void ResultWorkspaceDialogTest::tabAfterAJumpStaysInTheShownSection()
     dialog->smoothScrollingAction()->setChecked(false);
     dialog->resize(1280, 800);
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     QScrollBar *bar = dialog->scrollArea()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0);
     auto *shortcut =

@@ -502,7 +502,7 @@ void WorkspaceLaptopTest::aLongNameWithoutABlankNeverWidensTheWindow()
     std::unique_ptr<ResultWorkspaceDialog> dialog =
         openWorkspace(&workstation, QStringLiteral("en"), 1.0, QSize(1366, 768), recordWithName(name));
     QVERIFY(dialog);
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get(), vornexa::test::waitBoundMs()));
     dialog->ensureAllSections();
     QCoreApplication::processEvents();
     QVERIFY2(dialog->minimumSizeHint().width() <= 1366, qPrintable(QString::number(dialog->minimumSizeHint().width())));

@@ -42,7 +42,7 @@ void clearCredential(const QString &key)
 {
     vornexa::test::runProcess(QStringLiteral("secret-tool"),
                               {QStringLiteral("clear"), QStringLiteral("target"), QStringLiteral("Halcyrentix/") + key},
-                              {}, 10000);
+                              {}, vornexa::test::waitBoundMs());
 }
 
 const QStringList kSecretKeys{QStringLiteral("openai_api_key"), QStringLiteral("ftp_user"),
@@ -67,7 +67,7 @@ private Q_SLOTS:
         if (keyringSession() && qgetenv("VORNEXA_CHILD_NO_SERVICE").isEmpty())
             vornexa::test::runProcess(QStringLiteral("secret-tool"),
                                       {QStringLiteral("lookup"), QStringLiteral("target"), QStringLiteral("warm-up")},
-                                      {}, 10000);
+                                      {}, vornexa::test::waitBoundMs());
     }
 
     void init()

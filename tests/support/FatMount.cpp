@@ -39,7 +39,7 @@ FatMount::FatMount()
     file.close();
     const QString mkfs = QFileInfo::exists(QStringLiteral("/sbin/mkfs.vfat")) ? QStringLiteral("/sbin/mkfs.vfat")
                                                                               : QStringLiteral("mkfs.vfat");
-    const ProcessResult made = runProcess(mkfs, {image}, {}, 30000);
+    const ProcessResult made = runProcess(mkfs, {image}, {}, vornexa::test::waitBoundMs());
     if (made.exitCode != 0) {
         m_whyNot = QStringLiteral("mkfs.vfat failed (dosfstools): ") + QString::fromLocal8Bit(made.standardError);
         return;
@@ -47,7 +47,7 @@ FatMount::FatMount()
     // fusefat returns once the file system is mounted, then serves it from
     // the background.
     const ProcessResult mounting =
-        runProcess(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"), image, m_point}, {}, 30000);
+        runProcess(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"), image, m_point}, {}, vornexa::test::waitBoundMs());
     m_mounted = mounting.exitCode == 0 && listedAsFat(m_point);
     if (!m_mounted)
         m_whyNot = QStringLiteral("fusefat could not mount the image (needs /dev/fuse and the right to mount): ")
@@ -59,7 +59,7 @@ FatMount::~FatMount()
     if (!m_mounted)
         return;
     if (runProcess(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_point}, {}, 30000).exitCode != 0)
-        runProcess(QStringLiteral("umount"), {QStringLiteral("-l"), m_point}, {}, 30000);
+        runProcess(QStringLiteral("umount"), {QStringLiteral("-l"), m_point}, {}, vornexa::test::waitBoundMs());
 }
 
 } // namespace vornexa::test
