@@ -24,13 +24,13 @@ QString withPlainDigits(const QString &text)
     return plain;
 }
 
-QDateTime storedTimeFromText(const QString &text, const QString &format, Qt::TimeSpec spec)
+QDateTime storedTimeFromText(const QString &text, const QString &format, Qt::TimeSpec zone)
 {
     // Read with the C locale: the system locale's reader expects its own
     // digits and names.
     QDateTime time = QLocale::c().toDateTime(withPlainDigits(text), format);
     if (time.isValid())
-        time.setTimeSpec(spec);
+        time.setTimeSpec(zone);
     return time;
 }
 

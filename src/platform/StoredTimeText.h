@@ -20,9 +20,9 @@ QString storedTimeText(const QDateTime &time, Qt::DateFormat format = Qt::ISODat
 // same value; every other character as it is.
 QString withPlainDigits(const QString &text);
 
-// A stored time in format, its digits of any script; spec is the zone the
+// A stored time in format, its digits of any script; zone is the time zone the
 // text is in (a format without a zone). Invalid when it does not read.
-QDateTime storedTimeFromText(const QString &text, const QString &format, Qt::TimeSpec spec);
+QDateTime storedTimeFromText(const QString &text, const QString &format, Qt::TimeSpec zone);
 // A stored ISO 8601 time (with or without milliseconds and zone), its
 // digits of any script; one without a zone is local time. Invalid when it
 // does not read.
