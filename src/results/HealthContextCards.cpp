@@ -215,7 +215,11 @@ ResultCardParts HealthContextCards::symptomReviewParts(const WorkspaceBuild &bui
             const QJsonObject question = asked.at(i).toObject();
             QFrame *item = B::frame();
             item->setProperty("symptomQuestionCard", true);
-            item->setToolTip(B::tr("Why this question is shown: %1").arg(stringMember(question, "why_asked")));
+            // In English: the language pass translates the line whole, the
+            // reason's sentences with it, on a fresh build and on a switch
+            // alike; a line translated here would keep its reason as the
+            // document wrote it.
+            item->setToolTip(QStringLiteral("Why this question is shown: %1").arg(stringMember(question, "why_asked")));
             QVBoxLayout *itemColumn = B::vbox(item, 10, 8, 10, 9, 3);
             itemColumn->addWidget(
                 B::propertyLabel(stringMember(question, "body_system_name").toUpper(), "symptomQuestionSystem", true));

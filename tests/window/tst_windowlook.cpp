@@ -379,7 +379,7 @@ void TestWindowLook::theClientLineStaysOnOneLine()
     shown.chop(QStringLiteral("    •    FEMALE PROFILE").size());
     // The marks that keep the name's own direction, and the joiner that
     // keeps a cut Arabic letter in its joined form, are not drawn.
-    shown.remove(QChar(0x2068)).remove(QChar(0x2069)).remove(QChar(0x200D));
+    shown.remove(QChar(0x200E)).remove(QChar(0x2068)).remove(QChar(0x2069)).remove(QChar(0x200D));
     // The active client's name is kept in capitals.
     const QString active = window->activeClient()->name;
     QCOMPARE(active, name.toUpper());
