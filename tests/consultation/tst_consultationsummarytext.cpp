@@ -168,6 +168,31 @@ void TestConsultationSummaryText::wrapFillsLinesGreedilyAndCutsLongWords_data()
         << marked(lrm + fsi + QString::fromUtf8("\u202E") + QString(32, 'w') + QString::fromUtf8("\u202C") + pdi + cut)
                + "\n"
                + marked(lrm + fsi + QString::fromUtf8("\u202E") + QString(8, 'w') + QString::fromUtf8("\u202C") + pdi);
+    // A character that draws nothing takes no room on the paper: a dose
+    // after 130 of them still fits its line, and a word of 32 letters with
+    // invisibles inside is not cut.
+    const QString zeroWidth = QString(130, QChar(0x200B));
+    QTest::newRow("130 zero-width spaces cost nothing")
+        << "Amlodipine " + zeroWidth + "5 mg" << 32 << "Amlodipine " + zeroWidth + "5 mg";
+    QTest::newRow("invisibles inside a word of 32 letters")
+        << QString(16, 'a') + QString(40, QChar(0x2060)) + QString(16, 'a') << 32
+        << QString(16, 'a') + QString(40, QChar(0x2060)) + QString(16, 'a');
+    QTest::newRow("invisibles stay before the cut")
+        << QString(32, 'a') + QString(3, QChar(0xFEFF)) + "bb" << 32
+        << QString(32, 'a') + QString(3, QChar(0xFEFF)) + cut + "\nbb";
+    // A cut falls between characters a reader sees as one: a conjunct, a
+    // joined emoji family, a flag.
+    const QString conjunct = QString::fromUtf8("\u0915\u094D\u0937");
+    QTest::newRow("conjunct at the cut")
+        << QString(31, 'a') + conjunct + "bb" << 32 << QString(31, 'a') + conjunct + cut + "\nbb";
+    QTest::newRow("conjunct across the cut")
+        << QString(32, 'a') + conjunct + "b" << 32 << QString(32, 'a') + cut + "\n" + conjunct + "b";
+    const QString family = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    QTest::newRow("joined emoji at the cut")
+        << QString(31, 'a') + family + family << 32 << QString(31, 'a') + family + cut + "\n" + family;
+    const QString flag = QString::fromUtf8("\U0001F1F5\U0001F1ED");
+    QTest::newRow("flag at the cut") << QString(31, 'a') + flag + flag << 32
+                                     << QString(31, 'a') + flag + cut + "\n" + flag;
     // A typed mark of the summary is no mark: dropped, it breaks nothing.
     QTest::newRow("typed marks") << "a\035 b\034\032 c\031" << 32 << "a b c";
     QTest::newRow("blank") << " \n\t " << 32 << "";

@@ -624,28 +624,44 @@ QString withoutMarks(const QString &word)
 }
 
 // Characters a reader sees: the marks around a client's value take no room,
-// an emoji or a letter with its accent is one.
+// an emoji or a letter with its accent is one, and a character that draws
+// nothing (a direction mark, a zero-width space) is none.
 int visibleLength(const QString &word)
 {
-    return characterCount(withoutMarks(word));
+    return shownCharacterCount(withoutMarks(word));
 }
 
-// A word longer than limit in pieces of exactly limit visible characters
-// (the last shorter), each ending on a character boundary; a mark goes with
+// A word longer than limit in pieces of exactly limit characters a reader
+// sees (the last shorter), each ending on a character boundary; a character
+// that draws nothing stays with the piece before it, and a mark goes with
 // the piece it stands in.
 QStringList cutWord(const QString &word, int limit)
 {
-    const QVector<int> starts = characterBoundaries(withoutMarks(word));
+    const QString plain = withoutMarks(word);
+    const QVector<int> starts = characterBoundaries(plain);
+    // Where each piece after the first starts, in code units of the word
+    // without its marks: before the character that would be one too many.
+    QVector<int> cuts;
+    int shown = 0;
+    for (int i = 0; i + 1 < starts.size(); ++i) {
+        if (shownCharacterCount(plain.mid(starts.at(i), starts.at(i + 1) - starts.at(i))) == 0)
+            continue;
+        if (shown == limit) {
+            cuts << starts.at(i);
+            shown = 0;
+        }
+        ++shown;
+    }
     QStringList pieces;
     QString piece;
     int visible = 0; // code units of the word without its marks
-    int nextPiece = limit;
+    int nextCut = 0;
     for (const QChar c : word) {
         if (!isMark(c)) {
-            if (nextPiece < starts.size() - 1 && visible == starts.at(nextPiece)) {
+            if (nextCut < cuts.size() && visible == cuts.at(nextCut)) {
                 pieces << piece;
                 piece.clear();
-                nextPiece += limit;
+                ++nextCut;
             }
             ++visible;
         }
