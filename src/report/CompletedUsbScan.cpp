@@ -1,5 +1,6 @@
 #include "report/CompletedUsbScan.h"
 
+#include "platform/ClientValue.h"
 #include "report/ReportConstants.h"
 #include "storage/JsonValues.h"
 
@@ -57,5 +58,6 @@ bool isCompletedUsbScanResult(const QJsonObject &record)
 
     if (memberText(record, kKeySessionId).trimmed().isEmpty())
         return false;
-    return !memberText(objectMember(record, kKeyClient), kKeyName).trimmed().isEmpty();
+    // A name that shows nothing is no name, as on every output.
+    return !ClientValue(memberText(objectMember(record, kKeyClient), kKeyName)).showsNothing();
 }

@@ -142,7 +142,7 @@ QString IntakeWellnessResult::showIntakeWellnessResult(QWidget *parent)
     const QJsonDocument stored = loadProtectedJson(QLatin1String(K::kIntakeFile));
     const QJsonObject intake = stored.isObject() ? stored.object() : QJsonObject();
     const QString name = intake.value(QLatin1String(K::kKeyName)).toString();
-    if (name.trimmed().isEmpty()) {
+    if (clientValueShowsNothing(name)) {
         if (m_workstation)
             m_workstation->showMessage(MessagePresenter::Kind::Information, B::tr("Client intake required"),
                                        B::tr("Create or select a client before generating a wellness result."), parent);

@@ -1,5 +1,6 @@
 #include "storage/ClientIntakeRecord.h"
 
+#include "platform/ShownClientText.h"
 #include "storage/ClientIntakeConstants.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/StorageLogging.h"
@@ -28,6 +29,11 @@ void ActiveClient::clear()
     weight.clear();
 }
 
+bool ActiveClient::hasClient() const
+{
+    return !clientValueShowsNothing(name);
+}
+
 QString &activeClientConcern()
 {
     static QString value;
@@ -52,7 +58,7 @@ QStringList missingRequiredIntakeFields(const ClientIntakeAnswers &answers)
 {
     QStringList missing;
     for (const char *required : intake::kRequiredKeys) {
-        if (answers.value(required).trimmed().isEmpty())
+        if (clientValueShowsNothing(answers.value(required)))
             missing.append(QString::fromUtf8(required));
     }
     return missing;

@@ -34,7 +34,9 @@ struct ActiveClient
     QString weight; // trimmed text
 
     void clear();
-    bool hasClient() const { return !name.isEmpty(); }
+    // True when the name shows anything: a name of only invisible
+    // characters is no name.
+    bool hasClient() const;
 };
 
 // Process-wide values of the active client (GUI thread only). Set only by

@@ -1,5 +1,6 @@
 #include "storage/VornSessionStore.h"
 
+#include "platform/ShownClientText.h"
 #include "storage/JsonValues.h"
 #include "storage/ProtectedDataStore.h"
 #include "storage/StorageConstants.h"
@@ -46,7 +47,7 @@ VornSessionImport VornSessionStore::importVornSession(const QByteArray &bytes, c
                                                       const QJsonObject &client, const QJsonObject &device)
 {
     VornSessionImport result;
-    if (client.value(QString::fromUtf8(kKeyName)).toString().trimmed().isEmpty()) {
+    if (clientValueShowsNothing(client.value(QString::fromUtf8(kKeyName)).toString())) {
         result.message = QString::fromUtf8(kMsgVornNoClient);
         return result;
     }

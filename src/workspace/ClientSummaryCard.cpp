@@ -89,7 +89,7 @@ ClientSummaryCard::ClientSummaryCard(const ActiveClient &client, QWidget *parent
     box->setContentsMargins(8, 6, 8, 7);
     box->setSpacing(4);
 
-    const bool hasClient = !client.name.trimmed().isEmpty();
+    const bool hasClient = client.hasClient();
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(6);

@@ -73,7 +73,7 @@ void NarrationControls::narrateCurrentResult()
     situation.scanCompleted = session->scanCompleted();
     situation.remainingSeconds = session->remainingSeconds();
     situation.result = session->currentResult();
-    situation.hasClient = !m_client->name.trimmed().isEmpty();
+    situation.hasClient = m_client->hasClient();
     situation.deviceConnected = session->deviceConnected();
     situation.programmedState = session->programmedState();
     m_guidance->narrate(situation);

@@ -119,7 +119,7 @@ void VornReportImport::run()
         return;
     // Without a client the session store refuses any file: the operator
     // hears it before choosing one, not after.
-    if (m_host.importActiveClient().name.trimmed().isEmpty()) {
+    if (!m_host.importActiveClient().hasClient()) {
         warn(QString::fromUtf8(C::kTitleNotAccepted), QString::fromUtf8(storage::kMsgVornNoClient));
         return;
     }

@@ -39,8 +39,8 @@ void WorkflowStatusView::updateConsoleStatus(bool connected, bool mappingConfigu
 
 void WorkflowStatusView::updateWorkflowIndicators(bool importedReport)
 {
-    const QString name = m_client->name.trimmed();
-    const bool hasClient = !name.isEmpty();
+    const bool hasClient = m_client->hasClient();
+    const QString name = hasClient ? m_client->name.trimmed() : QString();
 
     const ScannerStatus scanner(m_controller->scannerState(importedReport));
     if (m_views.stepper)

@@ -59,7 +59,7 @@ void WorkspaceFlows::onWorkflowStepActivated(int step)
     SessionActionsCard *actions = m_parts.actionsCard;
     switch (static_cast<WorkflowStep>(step)) {
     case WorkflowStep::Client:
-        if (m_parts.activeClient->name.trimmed().isEmpty())
+        if (!m_parts.activeClient->hasClient())
             actions->newClientButton()->click();
         else if (actions->editClientButton()->isEnabled())
             actions->editClientButton()->click();
@@ -87,7 +87,7 @@ void WorkspaceFlows::startNewClientFlow()
     newClient->setEnabled(false);
     if (showConsentChecklist()) {
         openClientRecordDialog(false);
-        if (!m_parts.activeClient->name.isEmpty())
+        if (m_parts.activeClient->hasClient())
             m_parts.actionsCard->editClientButton()->setEnabled(true);
     }
     newClient->setEnabled(true);
@@ -172,7 +172,7 @@ void WorkspaceFlows::startVornSession()
         return;
     }
     const DeviceLinkController::Outcome outcome =
-        m_parts.deviceLink->prepareSession(!m_parts.activeClient->name.trimmed().isEmpty());
+        m_parts.deviceLink->prepareSession(m_parts.activeClient->hasClient());
     using Step = DeviceLinkController::Outcome::Step;
     if (outcome.step == Step::NeedsClient || outcome.step == Step::NeedsSetup) {
         showInformation(outcome.title, outcome.text);

@@ -222,23 +222,37 @@ private Q_SLOTS:
     void requiredFields_data()
     {
         QTest::addColumn<QStringList>("blank");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("missing");
-        QTest::newRow("none") << QStringList() << QStringList();
+        const QString blanks = QStringLiteral("   ");
+        QTest::newRow("none") << QStringList() << blanks << QStringList();
         QTest::newRow("all four, blanks only")
-            << QStringList{"name", "age", "height", "weight"} << QStringList{"name", "age", "height", "weight"};
-        QTest::newRow("weight") << QStringList{"weight"} << QStringList{"weight"};
+            << QStringList{"name", "age", "height", "weight"} << blanks << QStringList{"name", "age", "height", "weight"};
+        QTest::newRow("weight") << QStringList{"weight"} << blanks << QStringList{"weight"};
         QTest::newRow("height before weight order kept")
-            << QStringList{"weight", "height"} << QStringList{"height", "weight"};
+            << QStringList{"weight", "height"} << blanks << QStringList{"height", "weight"};
+        // A value that shows nothing is no value.
+        QTest::newRow("name of Hangul fillers")
+            << QStringList{"name"} << QString::fromUtf8("\u3164\u115F") << QStringList{"name"};
+        QTest::newRow("name of zero-width characters and direction marks")
+            << QStringList{"name"} << QString::fromUtf8("\u200B\u200F\u2067\uFEFF") << QStringList{"name"};
+        QTest::newRow("name of one combining mark")
+            << QStringList{"name"} << QString::fromUtf8("\u0301") << QStringList{"name"};
     }
 
     void requiredFields()
     {
         QFETCH(QStringList, blank);
+        QFETCH(QString, typed);
         QFETCH(QStringList, missing);
         ClientIntakeAnswers answers = requiredOnly();
         for (const QString &key : blank)
-            answers.values.insert(key, QStringLiteral("   "));
+            answers.values.insert(key, typed);
         QCOMPARE(missingRequiredIntakeFields(answers), missing);
+
+        ActiveClient active;
+        active.name = answers.value("name");
+        QCOMPARE(active.hasClient(), !missing.contains(QStringLiteral("name")));
     }
 
     void saveWritesProtectedRecordThatLoadsBack()

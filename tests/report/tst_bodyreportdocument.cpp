@@ -68,6 +68,8 @@ private Q_SLOTS:
     void populationStatisticJoinsValueAndUnit();
     void summaryTextNamesClientSessionAndOrigin();
     void summaryTextIsEmptyForARecordThatIsNotReady();
+    void summaryTextTakesAValueThatShowsNothingAsNoValue_data();
+    void summaryTextTakesAValueThatShowsNothingAsNoValue();
     void elideTextCutsWithAnEllipsis_data();
     void elideTextCutsWithAnEllipsis();
     void aMegabyteTextValueBuildsAPage();
@@ -305,6 +307,39 @@ void BodyReportDocumentTest::summaryTextIsEmptyForARecordThatIsNotReady()
     QJsonObject record = completedScan();
     record.insert(QStringLiteral("source_type"), QStringLiteral("demo"));
     QVERIFY(buildConsultationSummaryText(record).isEmpty());
+}
+
+void BodyReportDocumentTest::summaryTextTakesAValueThatShowsNothingAsNoValue_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Hangul fillers") << QString::fromUtf8("\u3164\u115F\uFFA0");
+    QTest::newRow("zero-width and word joiner") << QString::fromUtf8("\u200B\u2060\uFEFF");
+    QTest::newRow("one combining mark") << QString::fromUtf8("\u0301");
+    QTest::newRow("Braille blank between blanks") << QString::fromUtf8(" \u2800 ");
+    QTest::newRow("direction marks and an override") << QString::fromUtf8("\u200F\u202E\u2067");
+    QTest::newRow("a bell and a noncharacter") << QString::fromUtf8("\a\uFDD0");
+}
+
+// A name or sex that shows nothing is no value: a record whose name shows
+// nothing has no summary, as one with no name, and a sex that shows nothing
+// prints the placeholder an empty one gets, never a label with nothing after
+// it.
+void BodyReportDocumentTest::summaryTextTakesAValueThatShowsNothingAsNoValue()
+{
+    QFETCH(QString, typed);
+    const auto summary = [](const QJsonValue &name, const QJsonValue &gender) {
+        QJsonObject client = adultClient();
+        client.insert(QStringLiteral("name"), name);
+        client.insert(QStringLiteral("gender"), gender);
+        return buildConsultationSummaryText(completedScan(QJsonArray(), true, client));
+    };
+    QVERIFY(summary(QString(), QStringLiteral("Male")).isEmpty());
+    QVERIFY(!summary(QStringLiteral("Ramon"), QStringLiteral("Male")).isEmpty());
+    QCOMPARE(summary(typed, QStringLiteral("Male")), QString());
+
+    const QStringList emptySex = summary(QStringLiteral("Ramon"), QString()).split(QLatin1Char('\n'));
+    QCOMPARE(emptySex.at(3), QStringLiteral("Age / sex: 52 / Not recorded"));
+    QCOMPARE(summary(QStringLiteral("Ramon"), typed).split(QLatin1Char('\n')), emptySex);
 }
 
 void BodyReportDocumentTest::elideTextCutsWithAnEllipsis_data()

@@ -110,7 +110,7 @@ ScannerState ScanSessionController::scannerState(bool importedReport)
     state.scanActive = m_session->scanActive();
     state.scanCompleted = m_session->scanCompleted();
     state.lastStopReason = m_session->lastStopReason();
-    state.hasClient = !m_client->name.trimmed().isEmpty();
+    state.hasClient = m_client->hasClient();
     state.connected = linkConnected();
     state.mappingConfigured = !settings.configuredOnPacketHex.isEmpty() && !settings.configuredOffPacketHex.isEmpty();
     state.programmedState = m_session->programmedState();
