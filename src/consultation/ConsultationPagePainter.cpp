@@ -2,6 +2,7 @@
 
 #include "consultation/ConsultationColors.h"
 #include "consultation/ConsultationConstants.h"
+#include "consultation/core/ConsultationCoreConstants.h"
 #include "consultation/core/ReportTextTable.h"
 #include "platform/ShownClientText.h"
 
@@ -59,6 +60,28 @@ void pinLineHeights(QTextDocument *document, QPaintDevice *device)
     }
 }
 
+// The session reference on the first page is drawn unshaped, as the footer
+// is: a ligature ("ff" in "c0ffee") would copy out of the PDF as one "ﬀ".
+// Its anchor marks where it starts; it ends its line.
+void drawSessionReferenceUnshaped(QTextDocument *document)
+{
+    const QString anchor = QString::fromUtf8(ConsultationCoreConstants::kSessionReferenceAnchor);
+    QTextCharFormat unshaped;
+    unshaped.setFontStyleStrategy(QFont::PreferNoShaping);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().anchorNames().contains(anchor))
+                continue;
+            QTextCursor cursor(document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(unshaped);
+            return;
+        }
+    }
+}
+
 // The four pages laid out on a device: each page's document and the scale
 // that fits it on its sheet.
 struct LaidOutPages
@@ -100,6 +123,7 @@ bool layOutPages(const ConsultationReportResult &result, QPaintDevice *device, c
         for (auto it = result.imageResources.constBegin(); it != result.imageResources.constEnd(); ++it)
             document->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
         document->setHtml(html);
+        drawSessionReferenceUnshaped(document.get());
         if (result.lastResortFit)
             pinLineHeights(document.get(), device);
         document->setTextWidth(out->width);

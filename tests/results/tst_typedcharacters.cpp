@@ -207,6 +207,8 @@ private Q_SLOTS:
     void aPageWithHalfASurrogatePairIsThePageComposed_data();
     void aPageWithHalfASurrogatePairIsThePageComposed();
     void aNameThatShowsNothingIsNoName();
+    void theSessionReferenceCopiesOutAsPrinted_data();
+    void theSessionReferenceCopiesOutAsPrinted();
     void aLongNameKeepsTheSessionReferenceOnEveryPage();
 
 private:
@@ -663,6 +665,34 @@ void TypedCharactersTest::aNameThatShowsNothingIsNoName()
         QVERIFY(!result.ok);
         QCOMPARE(result.statusMessage, QStringLiteral("A client intake record is required."));
         QVERIFY(!QFile::exists(path));
+    }
+}
+
+void TypedCharactersTest::theSessionReferenceCopiesOutAsPrinted_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("tl") << QStringLiteral("tl");
+}
+
+// The session reference's "ff" is never joined into one ligature, neither
+// on the first page's session line nor in the footers: what is copied out of
+// the PDF is the reference as printed.
+void TypedCharactersTest::theSessionReferenceCopiesOutAsPrinted()
+{
+    QFETCH(QString, language);
+    QJsonObject scan = scanOf(clientWordsBase(QStringLiteral("Ana Reyes")));
+    const QString session = QStringLiteral("c0ffee5a1d2b");
+    scan.insert(QStringLiteral("session_id"), session);
+    const QString path = m_folder.filePath(QStringLiteral("session-reference.pdf"));
+    const ConsultationReportResult result = createConsultationPdf(scan, path, language);
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    const QString first = pdfText(path, 1, 1);
+    // Once on the page's session line, once in its footer.
+    QVERIFY2(first.count(session) == 2, qPrintable(first));
+    for (int page = 2; page <= 4; ++page) {
+        const QString text = pdfText(path, page, page);
+        QVERIFY2(text.contains(QStringLiteral("| ") + session), qPrintable(text.right(300)));
     }
 }
 

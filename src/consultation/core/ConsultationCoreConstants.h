@@ -155,6 +155,11 @@ inline constexpr const char *kItemTitleKeys[] = {"title",  "name", "label", "foc
 
 // ---- Four-page consultation report (HTML) ------------------------------
 inline constexpr int kClampMarkRoom = 6;
+
+// The anchor name around the session reference on the four-page report's
+// first page: its painter finds the reference by it and draws it unshaped,
+// so no ligature joins its letters and it copies out as printed.
+inline constexpr char kSessionReferenceAnchor[] = "session_reference";
 // Budgets at which client wording may appear shortened on the pages.
 inline constexpr int kProtectedClampBudgets[] = {16, 24, 35,  40,  50,  55,  65,  70,  75, 80,
                                                  85, 90, 100, 110, 120, 130, 145, 180, 240};

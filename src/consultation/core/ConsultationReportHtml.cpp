@@ -250,8 +250,9 @@ QString pageOne(const PageContext &c, const QJsonObject &session)
                 .arg(htmlText(clientValue(jsonClampedText(c.client.value(QStringLiteral("age")), 16))),
                      htmlText(clientValue(jsonClampedText(c.client.value(QStringLiteral("gender")), 24))),
                      htmlText(clientValue(jsonClampedText(session.value(QStringLiteral("created_at")), 40))));
-    body += QString::fromUtf8("<p class='note'><span>Session:</span> %1</p>")
-                .arg(htmlText(clientValue(jsonClampedText(session.value(QStringLiteral("session_id")), 50))));
+    body += QString::fromUtf8("<p class='note'><span>Session:</span> <a name='%1'>%2</a></p>")
+                .arg(QString::fromUtf8(K::kSessionReferenceAnchor),
+                     htmlText(clientValue(jsonClampedText(session.value(QStringLiteral("session_id")), 50))));
     const int coverage = int(brief.value(QStringLiteral("coverage_percent")).toDouble());
     body += QString::fromUtf8("<table width='100%' cellpadding='7' cellspacing='4'><tr>")
             + statTile(QString::number(coverage) + QLatin1Char('%'), QString::fromUtf8("KEY INTAKE FIELDS RECORDED"))
