@@ -84,6 +84,15 @@ MindMapCard addMindMapCard(QGraphicsScene *scene, qreal x, qreal y, const QStrin
     text->setHtml(QStringLiteral("<div style='font-family: sans-serif; font-size:16px; color:%1'><b>")
                       .arg(QLatin1String(Colors::mindMap::kText))
                   + title.toHtmlEscaped() + QLatin1String("</b><br/><br/>") + html + QLatin1String("</div>"));
+    // The toolkit breaks a word at its room's end only within one run of
+    // direction: a long value whose letters alternate with direction marks
+    // is one unbreakable word to it. Such a card breaks anywhere, so that it
+    // never widens the map and shrinks its print.
+    if (text->document()->idealWidth() > C::kCardTextWidth + 1) {
+        QTextOption option = text->document()->defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        text->document()->setDefaultTextOption(option);
+    }
     const qreal height = qMax(text->boundingRect().height() + 2 * C::kCardInset, C::kCardMinimumHeight);
 
     QPainterPath shape;

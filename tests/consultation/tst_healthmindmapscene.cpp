@@ -5,6 +5,7 @@
 
 #include "MindMapFixtures.h"
 #include "consultation/HealthMindMapScene.h"
+#include "platform/TextCharacters.h"
 
 #include <QApplication>
 #include <QGraphicsPathItem>
@@ -114,6 +115,59 @@ private Q_SLOTS:
                                 "stairs\n\nBlood pressure: Not recorded\nBlood sugar: 5.6"));
         QCOMPARE(client->toolTip(),
                  client->data(0).toString().replace(QStringLiteral("\n\nClient:"), QStringLiteral("\nClient:")));
+    }
+
+    void aLongUnbrokenNameKeepsTheMapsPrintSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("2,000 Latin letters") << QStringLiteral("Mariaconcepcion").repeated(134).left(2000);
+        QTest::newRow("2,000 Arabic letters") << QString::fromUtf8("\u0645\u0631\u064A\u0645").repeated(500);
+        QTest::newRow("1,000 emoji") << QString::fromUtf8("\U0001F33A").repeated(1000);
+        QTest::newRow("letters among 1,000 direction marks")
+            << QString::fromUtf8("Ana\u200F").repeated(1000);
+    }
+
+    // A 2,000-character name without a blank ends in "…" within the client
+    // card's budget: the card and so the whole map keep the size a short
+    // name gives them, and the map, fitted to its sheet, prints every text
+    // at its usual size.
+    void aLongUnbrokenNameKeepsTheMapsPrintSize()
+    {
+        QFETCH(QString, name);
+        QGraphicsScene shortScene;
+        buildHealthMindMapScene(&shortScene, mindMapClient(), mindMapConsultation(), QStringLiteral("en"));
+        QJsonObject client = mindMapClient();
+        client.insert(QStringLiteral("name"), name);
+        QGraphicsScene longScene;
+        buildHealthMindMapScene(&longScene, client, mindMapConsultation(), QStringLiteral("en"));
+
+        QGraphicsPathItem *card = cardTitled(longScene, QStringLiteral("Recorded health context"));
+        QVERIFY(card);
+        const QString text = card->data(0).toString();
+        const int from = text.indexOf(QStringLiteral("Client: ")) + 8;
+        const QString shownName = text.mid(from, text.indexOf(QLatin1Char('\n'), from) - from);
+        QVERIFY2(shownName.endsWith(QString::fromUtf8("\u2026")), qPrintable(shownName));
+        QVERIFY2(shownCharacterCount(shownName) <= 161, qPrintable(QString::number(shownCharacterCount(shownName))));
+
+        // The same width as with a short name, so the same print scale; the
+        // cut name adds a few lines to its card only.
+        const QRectF shortBounds = shortScene.itemsBoundingRect();
+        const QRectF longBounds = longScene.itemsBoundingRect();
+        QCOMPARE(longBounds.width(), shortBounds.width());
+        QVERIFY2(longBounds.height() < shortBounds.height() * 1.5,
+                 qPrintable(QStringLiteral("%1 against %2").arg(longBounds.height()).arg(shortBounds.height())));
+        // Every other text of the map at the size the short map draws it.
+        QStringList shortFonts;
+        QStringList longFonts;
+        for (QGraphicsItem *item : shortScene.items(Qt::AscendingOrder)) {
+            if (item->type() == QGraphicsTextItem::Type)
+                shortFonts << static_cast<QGraphicsTextItem *>(item)->font().toString();
+        }
+        for (QGraphicsItem *item : longScene.items(Qt::AscendingOrder)) {
+            if (item->type() == QGraphicsTextItem::Type)
+                longFonts << static_cast<QGraphicsTextItem *>(item)->font().toString();
+        }
+        QCOMPARE(longFonts, shortFonts);
     }
 
     void riskCardSearchesThePopulationAssociationItDoesNotShow()
