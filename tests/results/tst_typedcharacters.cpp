@@ -37,6 +37,8 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -209,6 +211,7 @@ private Q_SLOTS:
     void aNameThatShowsNothingIsNoName();
     void theSessionReferenceCopiesOutAsPrinted_data();
     void theSessionReferenceCopiesOutAsPrinted();
+    void aClientsEmojiIsDrawnFromAFontThatHasIt();
     void aLongNameKeepsTheSessionReferenceOnEveryPage();
 
 private:
@@ -693,6 +696,78 @@ void TypedCharactersTest::theSessionReferenceCopiesOutAsPrinted()
     for (int page = 2; page <= 4; ++page) {
         const QString text = pdfText(path, page, page);
         QVERIFY2(text.contains(QStringLiteral("| ") + session), qPrintable(text.right(300)));
+    }
+}
+
+namespace {
+
+// A program's standard output, or empty when it did not finish well.
+QString programOutput(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(vornexa::test::waitBoundMs()) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The names, without blanks, of the fonts a PDF embeds.
+QStringList embeddedFontNames(const QString &path)
+{
+    QStringList names;
+    const QStringList lines = programOutput(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'));
+    for (const QString &line : lines.mid(2)) {
+        const QStringList columns = line.simplified().split(QLatin1Char(' '));
+        if (columns.size() > 3 && columns.contains(QStringLiteral("yes")))
+            names << columns.first().section(QLatin1Char('+'), -1);
+    }
+    return names;
+}
+
+} // namespace
+
+// A client's emoji is drawn on paper from an installed font that has it,
+// embedded in the PDF (an outline font the PDF writer can embed), never as
+// the box of a font that lacks it: on the four-page document, the
+// consultation summary's receipt and the body report summary's receipt.
+void TypedCharactersTest::aClientsEmojiIsDrawnFromAFontThatHasIt()
+{
+    const QString flower = QString::fromUtf8("\U0001F33A");
+    // The families fontconfig knows to hold the emoji, as the PDF names them.
+    QStringList holders;
+    for (const QString &family :
+         programOutput(QStringLiteral("fc-list"), {QStringLiteral(":charset=1f33a"), QStringLiteral("family")})
+             .split(QRegularExpression(QStringLiteral("[\n,]")), Qt::SkipEmptyParts))
+        holders << family.simplified().remove(QLatin1Char(' '));
+    QVERIFY2(!holders.isEmpty(), "no installed font has U+1F33A: install the packages of scripts/packages.txt");
+    const auto drawnFromAHolder = [&holders](const QString &path) {
+        for (const QString &name : embeddedFontNames(path)) {
+            for (const QString &holder : holders) {
+                if (name.startsWith(holder))
+                    return true;
+            }
+        }
+        return false;
+    };
+
+    QJsonObject client = clientWordsBase(QStringLiteral("Ana ") + flower + QStringLiteral(" Reyes"));
+    client.insert(QStringLiteral("concerns"), QStringLiteral("Tired ") + flower + QStringLiteral(" most days"));
+    const QJsonObject scan = scanOf(client);
+
+    const QString document = m_folder.filePath(QStringLiteral("emoji.pdf"));
+    const ConsultationReportResult result = createConsultationPdf(scan, document, QStringLiteral("en"));
+    QVERIFY2(result.ok, qPrintable(result.statusMessage));
+    QVERIFY2(drawnFromAHolder(document), qPrintable(embeddedFontNames(document).join(QLatin1Char(' '))));
+
+    const QString concise = composeConsultationSummaryText(
+        scan, scan.value(QStringLiteral("wellness_consultation")).toObject(), false, QStringLiteral("en"));
+    const QString body = buildConsultationSummaryText(scan);
+    QVERIFY(!body.isEmpty());
+    for (const QString &summary : {concise, body}) {
+        const QString receipt = m_folder.filePath(QStringLiteral("emoji-receipt.pdf"));
+        const ReceiptJobResult printed = saveReceiptPdf58(summary, receipt);
+        QVERIFY2(printed.ok, qPrintable(printed.message + QLatin1Char(' ') + printed.detail));
+        QVERIFY2(drawnFromAHolder(receipt), qPrintable(embeddedFontNames(receipt).join(QLatin1Char(' '))));
     }
 }
 
