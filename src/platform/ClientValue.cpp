@@ -28,6 +28,11 @@ QString ClientValue::quotedLines() const
     return isolatedClientText(shownClientText(m_typed));
 }
 
+QString ClientValue::quotedLinesOr(const QString &placeholder) const
+{
+    return clientValueShowsNothing(m_typed) ? placeholder : quotedLines();
+}
+
 QString ClientValue::quotedCut(int count, const QString &cutMark) const
 {
     const QString shown = shownClientLine(m_typed);

@@ -36,6 +36,10 @@ public:
     // The value as shown over its lines, each line set apart on its own.
     QString quotedLines() const;
 
+    // The value's lines set apart, or the program's own words when the value
+    // shows nothing.
+    QString quotedLinesOr(const QString &placeholder) const;
+
     // The value on one line cut to the first count characters a reader
     // sees (never inside one), set apart; a cut value ends in the given
     // mark outside the isolate.

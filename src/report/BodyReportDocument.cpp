@@ -2,7 +2,6 @@
 
 #include "knowledge/AssessmentRenderers.h"
 #include "platform/ClientValue.h"
-#include "platform/ShownClientText.h"
 #include "report/BodyReportModel.h"
 #include "report/ReportColors.h"
 #include "report/ReportConstants.h"
@@ -20,12 +19,11 @@ using namespace ReportConstants;
 
 namespace {
 
-// A recorded value as shown (shownClientLine) and set apart from the
-// program's words beside it, or the fallback.
+// A recorded value as shown and set apart from the program's words beside
+// it, or the fallback when it shows nothing.
 QString valueTextOr(const QJsonValue &value, const QString &fallback)
 {
-    const QString textValue = shownClientLine(reportValueText(value)).trimmed();
-    return textValue.isEmpty() ? fallback : isolatedClientLine(textValue);
+    return ClientValue(reportValueText(value)).quotedOr(fallback);
 }
 
 QString colourBox(const char *colour, const QString &content)

@@ -3,7 +3,7 @@
 #include "knowledge/AssessmentRenderers.h"
 #include "knowledge/KnowledgeConstants.h"
 #include "knowledge/SummaryHeading.h"
-#include "platform/ShownClientText.h"
+#include "platform/ClientValue.h"
 #include "report/BodyReportModel.h"
 #include "report/ReportConstants.h"
 #include "report/ReportText.h"
@@ -18,8 +18,7 @@ namespace {
 // the summary's structure, and a typed break reads as a blank.
 QString valueOrNotRecorded(const QJsonValue &value)
 {
-    const QString text = shownClientLine(reportValueText(value)).trimmed();
-    return text.isEmpty() ? QString::fromUtf8(kNotRecorded) : isolatedClientLine(text);
+    return ClientValue(reportValueText(value)).quotedOr(QString::fromUtf8(kNotRecorded));
 }
 
 // The rule between the summary's parts, marked as this writer's.

@@ -4,8 +4,8 @@
 #include "consultation/core/ReportTranslation.h"
 #include "knowledge/IntakeFieldLabel.h"
 #include "narration/ResultNarration.h"
+#include "platform/ClientValue.h"
 #include "platform/PlatformConstants.h"
-#include "platform/ShownClientText.h"
 #include "results/BodySystemImagePreview.h"
 #include "results/DetailsToggles.h"
 #include "results/ResultCardBuilders.h"
@@ -217,7 +217,7 @@ QFrame *buildEvidenceCard(const QJsonObject &item, int index)
     const QString excerpt = stringMember(item, "recorded_excerpt");
     column->addWidget(B::propertyLabel(
         excerpt.isEmpty() ? B::tr("Validated rule input")
-                          : B::tr("Recorded: \u201c%1\u201d").arg(markClientText(isolatedClientText(excerpt))),
+                          : B::tr("Recorded: \u201c%1\u201d").arg(markClientText(ClientValue(excerpt).quotedLines())),
         "bodySystemEvidenceRecorded", true));
     // Cards of one grid row share a height: the words stay at the top.
     column->addStretch(1);

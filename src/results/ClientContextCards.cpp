@@ -1,7 +1,6 @@
 #include "results/ClientContextCards.h"
 
 #include "platform/ClientValue.h"
-#include "platform/ShownClientText.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
 #include "results/WorkspaceBuild.h"
@@ -43,11 +42,6 @@ QString shownMeasure(const QJsonObject &client, const char *key)
     return ClientValue(memberText(client, key)).quoted();
 }
 
-QString blankOr(const QString &value, const QString &fallback)
-{
-    return value.trimmed().isEmpty() ? fallback : value;
-}
-
 QFrame *sectionCard()
 {
     QFrame *card = B::frame(QStringLiteral("vornResultSection"));
@@ -77,14 +71,14 @@ QWidget *ClientContextCards::build(const WorkspaceBuild &build, QFrame **acquisi
     QStringList conditions;
     for (const QJsonValue &entry : v.client.value(QLatin1String("conditions")).toArray()) {
         // Each entry set apart on its own.
-        const QString condition = shownClientLine(entry.toString()).trimmed();
-        if (!condition.isEmpty())
-            conditions << isolatedClientLine(condition);
+        const ClientValue condition(entry.toString().trimmed());
+        if (!condition.showsNothing())
+            conditions << condition.quoted();
     }
     column->addWidget(B::propertyLabel(
         B::tr("Concern: %1\nWellness goal: %2\nReported background: %3")
-            .arg(blankOr(isolatedClientText(stringMember(v.client, "concerns")), B::tr(kNotSupplied2)),
-                 blankOr(isolatedClientText(stringMember(v.client, "wellness_goals")), B::tr(kNotSupplied2)),
+            .arg(ClientValue(stringMember(v.client, "concerns")).quotedLinesOr(B::tr(kNotSupplied2)),
+                 ClientValue(stringMember(v.client, "wellness_goals")).quotedLinesOr(B::tr(kNotSupplied2)),
                  conditions.isEmpty() ? B::tr("None recorded") : conditions.join(QStringLiteral(", "))),
         "resultBodyText", true));
     const QJsonObject plan = v.section("personalized_consultation");

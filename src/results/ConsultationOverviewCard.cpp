@@ -1,7 +1,7 @@
 #include "results/ConsultationOverviewCard.h"
 
 #include "knowledge/AssessmentRenderers.h"
-#include "platform/ShownClientText.h"
+#include "platform/ClientValue.h"
 #include "report/BodyReportModel.h"
 #include "results/ReportSourcesCard.h"
 #include "results/ResultCardBuilders.h"
@@ -87,16 +87,16 @@ QFrame *ConsultationOverviewCard::build(const WorkspaceBuild &build, QFrame **tr
         QStringLiteral("1"), B::tr("WHAT YOU TOLD US"),
         // The client's words set apart, so that a card they fill reads from
         // left to right like the page around it.
-        isolatedClientText(stringMember(voice, "primary_concern", B::tr("Main concern not yet recorded"))),
-        isolatedClientText(
-            stringMember(voice, "wellness_goal", B::tr("Confirm what a useful wellness outcome would look like."))),
+        ClientValue(stringMember(voice, "primary_concern")).quotedLinesOr(B::tr("Main concern not yet recorded")),
+        ClientValue(stringMember(voice, "wellness_goal"))
+            .quotedLinesOr(B::tr("Confirm what a useful wellness outcome would look like.")),
         QStringLiteral("listen"));
     // The client's words as answered; a fallback above is the program's.
     QStringList answers;
     for (const char *key : {"primary_concern", "wellness_goal"}) {
         const QString answer = stringMember(voice, key);
         if (answer != QLatin1String(vornexa::results::kNotRecordedValue))
-            answers << isolatedClientText(answer);
+            answers << ClientValue(answer).quotedLines();
     }
     B::keepClientWords(told, answers);
     cards->addWidget(told, 1);

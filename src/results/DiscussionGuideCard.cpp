@@ -1,7 +1,7 @@
 #include "results/DiscussionGuideCard.h"
 
 #include "charts/FlowLayout.h"
-#include "platform/ShownClientText.h"
+#include "platform/ClientValue.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultCardParts.h"
 #include "results/ResultsConstants.h"
@@ -65,7 +65,7 @@ ResultCardParts DiscussionGuideCard::parts(const WorkspaceBuild &build, QWidget 
             QVBoxLayout *tileColumn = B::vbox(tile, 10, 7, 10, 8, 2);
             tileColumn->addWidget(B::propertyLabel(B::tr(captions[i]), "discussionVoiceCaption", true));
             QLabel *value =
-                B::propertyLabel(isolatedClientText(stringMember(voice, keys[i])), "discussionVoiceValue", true);
+                B::propertyLabel(ClientValue(stringMember(voice, keys[i])).quotedLines(), "discussionVoiceValue", true);
             // The client's answer as given is never translated, whatever it
             // reads like ("Not recorded" typed by the client too); the
             // engine's "Not recorded" for a blank one is.

@@ -4,7 +4,7 @@
 #include "consultation/core/ReportTranslation.h"
 #include "knowledge/BmiSection.h"
 #include "knowledge/IntakeFieldLabel.h"
-#include "platform/ShownClientText.h"
+#include "platform/ClientValue.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultCardParts.h"
 #include "results/WorkspaceBuild.h"
@@ -191,7 +191,7 @@ ResultCardParts HealthContextCards::symptomReviewParts(const WorkspaceBuild &bui
             itemColumn->addWidget(B::propertyLabel(stringMember(symptom, "label"), "reportedSymptomTitle", true));
             itemColumn->addWidget(B::propertyLabel(
                 QStringLiteral("\u201c%1\u201d")
-                    .arg(markClientText(isolatedClientText(stringMember(symptom, "recorded_excerpt")))),
+                    .arg(markClientText(ClientValue(stringMember(symptom, "recorded_excerpt")).quotedLines())),
                 "reportedSymptomExcerpt", true));
             const QString field = intakeFieldName(stringMember(symptom, "source_field"));
             itemColumn->addWidget(

@@ -1,7 +1,6 @@
 #include "results/PersonalPlanSection.h"
 
 #include "platform/ClientValue.h"
-#include "platform/ShownClientText.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
 #include "storage/JsonValues.h"
@@ -138,9 +137,9 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
     const QString concern = stringMember(voice, "primary_concern");
     const QString goal = stringMember(voice, "wellness_goal");
     if (concern != QLatin1String(vornexa::results::kNotRecordedValue))
-        voiceItems << B::tr("Concern: %1").arg(isolatedClientText(concern));
+        voiceItems << B::tr("Concern: %1").arg(ClientValue(concern).quotedLines());
     if (goal != QLatin1String(vornexa::results::kNotRecordedValue))
-        voiceItems << B::tr("Goal: %1").arg(isolatedClientText(goal));
+        voiceItems << B::tr("Goal: %1").arg(ClientValue(goal).quotedLines());
     auto *columns = new QHBoxLayout;
     columns->setSpacing(8);
     columns->addWidget(makePersonalColumn(B::tr("CLIENT'S VOICE"), voiceItems, QStringLiteral("voice")), 1);

@@ -1,8 +1,8 @@
 #include "results/ResultCardBuilders.h"
 
 #include "consultation/core/ReportTranslation.h"
+#include "platform/ClientValue.h"
 #include "platform/PlainTextWidgets.h"
-#include "platform/ShownClientText.h"
 #include "results/PageLabel.h"
 #include "results/ResultsConstants.h"
 #include "storage/JsonValues.h"
@@ -177,7 +177,7 @@ void ResultCardBuilders::addLanguageCheckLine(QLayout *layout, const QJsonObject
     layout->addWidget(
         propertyLabel(tr("\u2022 %1 \u00b7 \u201c%2\u201d in %3 \u2014 %4")
                           .arg(label, stringMember(entry, "term"), field,
-                               markClientText(isolatedClientText(stringMember(entry, "recorded_excerpt")))),
+                               markClientText(ClientValue(stringMember(entry, "recorded_excerpt")).quotedLines())),
                       "transparencyText", true));
 }
 

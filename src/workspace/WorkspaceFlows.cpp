@@ -171,8 +171,7 @@ void WorkspaceFlows::startVornSession()
         window->refreshClientContext();
         return;
     }
-    const DeviceLinkController::Outcome outcome =
-        m_parts.deviceLink->prepareSession(m_parts.activeClient->hasClient());
+    const DeviceLinkController::Outcome outcome = m_parts.deviceLink->prepareSession(m_parts.activeClient->hasClient());
     using Step = DeviceLinkController::Outcome::Step;
     if (outcome.step == Step::NeedsClient || outcome.step == Step::NeedsSetup) {
         showInformation(outcome.title, outcome.text);

@@ -177,14 +177,13 @@ void TestConsultationSummaryText::wrapFillsLinesGreedilyAndCutsLongWords_data()
     QTest::newRow("invisibles inside a word of 32 letters")
         << QString(16, 'a') + QString(40, QChar(0x2060)) + QString(16, 'a') << 32
         << QString(16, 'a') + QString(40, QChar(0x2060)) + QString(16, 'a');
-    QTest::newRow("invisibles stay before the cut")
-        << QString(32, 'a') + QString(3, QChar(0xFEFF)) + "bb" << 32
-        << QString(32, 'a') + QString(3, QChar(0xFEFF)) + cut + "\nbb";
+    QTest::newRow("invisibles stay before the cut") << QString(32, 'a') + QString(3, QChar(0xFEFF)) + "bb" << 32
+                                                    << QString(32, 'a') + QString(3, QChar(0xFEFF)) + cut + "\nbb";
     // A cut falls between characters a reader sees as one: a conjunct, a
     // joined emoji family, a flag.
     const QString conjunct = QString::fromUtf8("\u0915\u094D\u0937");
-    QTest::newRow("conjunct at the cut")
-        << QString(31, 'a') + conjunct + "bb" << 32 << QString(31, 'a') + conjunct + cut + "\nbb";
+    QTest::newRow("conjunct at the cut") << QString(31, 'a') + conjunct + "bb" << 32
+                                         << QString(31, 'a') + conjunct + cut + "\nbb";
     QTest::newRow("conjunct across the cut")
         << QString(32, 'a') + conjunct + "b" << 32 << QString(32, 'a') + cut + "\n" + conjunct + "b";
     const QString family = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");

@@ -123,8 +123,7 @@ private Q_SLOTS:
         QTest::newRow("2,000 Latin letters") << QStringLiteral("Mariaconcepcion").repeated(134).left(2000);
         QTest::newRow("2,000 Arabic letters") << QString::fromUtf8("\u0645\u0631\u064A\u0645").repeated(500);
         QTest::newRow("1,000 emoji") << QString::fromUtf8("\U0001F33A").repeated(1000);
-        QTest::newRow("letters among 1,000 direction marks")
-            << QString::fromUtf8("Ana\u200F").repeated(1000);
+        QTest::newRow("letters among 1,000 direction marks") << QString::fromUtf8("Ana\u200F").repeated(1000);
     }
 
     // A 2,000-character name without a blank ends in "…" within the client

@@ -226,8 +226,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("missing");
         const QString blanks = QStringLiteral("   ");
         QTest::newRow("none") << QStringList() << blanks << QStringList();
-        QTest::newRow("all four, blanks only")
-            << QStringList{"name", "age", "height", "weight"} << blanks << QStringList{"name", "age", "height", "weight"};
+        QTest::newRow("all four, blanks only") << QStringList{"name", "age", "height", "weight"} << blanks
+                                               << QStringList{"name", "age", "height", "weight"};
         QTest::newRow("weight") << QStringList{"weight"} << blanks << QStringList{"weight"};
         QTest::newRow("height before weight order kept")
             << QStringList{"weight", "height"} << blanks << QStringList{"height", "weight"};

@@ -226,6 +226,13 @@ private Q_SLOTS:
         QCOMPARE(value.showsNothing(), quoted.isEmpty());
         QCOMPARE(value.quotedOr(QStringLiteral("Not recorded")),
                  quoted.isEmpty() ? QStringLiteral("Not recorded") : quoted);
+        // Over lines, each line set apart on its own; the program's words in
+        // place of a value that shows nothing.
+        QCOMPARE(value.quotedLinesOr(QStringLiteral("Not supplied")),
+                 quoted.isEmpty() ? QStringLiteral("Not supplied") : quoted);
+        const ClientValue twoLines(typed + QLatin1Char('\n') + typed);
+        QCOMPARE(twoLines.quotedLinesOr(QStringLiteral("Not supplied")),
+                 quoted.isEmpty() ? QStringLiteral("Not supplied") : quoted + QLatin1Char('\n') + quoted);
         // A list quotes each entry on its own.
         QCOMPARE(ClientValue::quotedList({typed, QStringLiteral("Gout")}, QStringLiteral(", ")),
                  quoted.isEmpty() ? QStringLiteral("Gout") : quoted + QStringLiteral(", Gout"));

@@ -125,7 +125,7 @@ void appendClientLines(QStringList &lines, const QString &answer)
 {
     for (const QString &line : answer.split(QLatin1Char('\n'))) {
         if (!line.trimmed().isEmpty())
-            appendWrapped(lines, markClientText(isolatedClientLine(line)));
+            appendWrapped(lines, markClientText(ClientValue(line).quoted()));
     }
 }
 
@@ -450,7 +450,7 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
     if (!followup.isEmpty() && review.startsWith(quotedFollowup + dot))
         review = markClientText(quotedFollowup) + review.mid(quotedFollowup.size());
     else if (!followup.isEmpty() && review.startsWith(followup + dot))
-        review = markClientText(isolatedClientLine(followup)) + review.mid(followup.size());
+        review = markClientText(quotedFollowup) + review.mid(followup.size());
     appendWrapped(lines, review);
     lines << sep;
 
