@@ -27,14 +27,14 @@ class ReportTextTableTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void tableHoldsExactly326Rows()
+    void tableHoldsExactly329Rows()
     {
         const ReportTextTable &table = reportTextTable();
-        QCOMPARE(table.rowCount(), 326);
-        QVERIFY(!table.english(325).isEmpty());
-        QVERIFY(!table.tagalog(325).isEmpty());
-        QVERIFY(!table.cebuano(325).isEmpty());
-        QVERIFY(table.english(326).isNull());
+        QCOMPARE(table.rowCount(), 329);
+        QVERIFY(!table.english(328).isEmpty());
+        QVERIFY(!table.tagalog(328).isEmpty());
+        QVERIFY(!table.cebuano(328).isEmpty());
+        QVERIFY(table.english(329).isNull());
         QVERIFY(table.english(-1).isNull());
     }
 
