@@ -188,6 +188,23 @@ private Q_SLOTS:
         }
     }
 
+    // The print dialogs, the receipts and the outcomes say "print" and
+    // "printer" as the operator knows them from the machine: every row that
+    // names one keeps the word in both languages, the printer label too.
+    void printAndPrinterAreOneWordEverywhere()
+    {
+        const ReportTextTable &table = reportTextTable();
+        for (int row = 0; row < table.rowCount(); ++row) {
+            for (const QString &word : {QStringLiteral("printer"), QStringLiteral("print")}) {
+                if (!table.english(row).contains(word, Qt::CaseInsensitive))
+                    continue;
+                QVERIFY2(table.tagalog(row).contains(word, Qt::CaseInsensitive), qPrintable(table.tagalog(row)));
+                QVERIFY2(table.cebuano(row).contains(word, Qt::CaseInsensitive), qPrintable(table.cebuano(row)));
+                break;
+            }
+        }
+    }
+
     // Names, units and food words a client knows stay as they are.
     void keptWordsSurviveTranslation()
     {
