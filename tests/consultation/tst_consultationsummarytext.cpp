@@ -109,6 +109,8 @@ private Q_SLOTS:
     void typedMarkerCharactersAreDrawnNowhereInEveryLanguage();
     void theToolPrintsTheTextAReaderReadsInEveryLanguage_data();
     void theToolPrintsTheTextAReaderReadsInEveryLanguage();
+    void theIntakesSexAndTheMissingValuesReadInTheLanguage_data();
+    void theIntakesSexAndTheMissingValuesReadInTheLanguage();
 };
 
 void TestConsultationSummaryText::initTestCase()
@@ -540,6 +542,68 @@ void TestConsultationSummaryText::theToolPrintsTheTextAReaderReadsInEveryLanguag
     QCOMPARE(lines.at(1), QString("WELLNESS CONSULTATION SUMMARY"));
     for (const QChar c : printed)
         QVERIFY(c == QLatin1Char('\n') || c.category() != QChar::Other_Control);
+}
+void TestConsultationSummaryText::theIntakesSexAndTheMissingValuesReadInTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("gender");
+    // The label lines as a reader reads them (wrapped lines joined by a
+    // blank), the concise form's and the extended form's.
+    QTest::addColumn<QString>("concise");
+    QTest::addColumn<QString>("extended");
+    QTest::addColumn<QStringList>("missing");
+    const struct
+    {
+        const char *language;
+        const char *label;
+        const char *extendedLabel;
+        const char *male;
+        const char *female;
+        const char *session;
+        const char *date;
+    } languages[] = {
+        {"en", "Age / sex", "AGE/SEX", "Male", "Female", "Session ref: Not recorded", "DATE: Not recorded"},
+        {"tl", "Edad / kasarian", "EDAD/KASARIAN", "Lalaki", "Babae", "Sanggunian ng sesyon: Hindi naitala",
+         "PETSA: Hindi naitala"},
+        {"cb", "Edad / sekso", "EDAD/SEKSO", "Lalaki", "Babaye", "Reperensya sa sesyon: Wala natala",
+         "PETSA: Wala natala"},
+    };
+    for (const auto &l : languages) {
+        const QString label = QString::fromUtf8(l.label) + ": 40 / ";
+        const QString extendedLabel = QString::fromUtf8(l.extendedLabel) + ": 40 / ";
+        const auto row = [&](const char *name, const QString &gender, const QString &shown) {
+            QTest::addRow("%s %s", l.language, name)
+                << l.language << gender << label + shown << extendedLabel + shown
+                << QStringList{QString::fromUtf8(l.session), QString::fromUtf8(l.date)};
+        };
+        row("male", "Male", QString::fromUtf8(l.male));
+        row("female", "Female", QString::fromUtf8(l.female));
+        // Only the intake's own two choices are the program's words; what
+        // the client typed otherwise prints as typed.
+        row("typed lower case", "female", "female");
+        row("typed both", "Male / Female", "Male / Female");
+    }
+}
+
+void TestConsultationSummaryText::theIntakesSexAndTheMissingValuesReadInTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, gender);
+    QFETCH(QString, concise);
+    QFETCH(QString, extended);
+    QFETCH(QStringList, missing);
+    const QJsonObject record{{"client", QJsonObject{{"name", "ANA"}, {"age", 40}, {"gender", gender}}}};
+    const auto readText = [&](bool extendedForm) {
+        return plainSummaryText(composeConsultationSummaryText(record, {}, extendedForm, language)).replace('\n', ' ')
+               + ' ';
+    };
+    const QString conciseText = readText(false);
+    QVERIFY2(conciseText.contains(concise + ' '), qPrintable(conciseText));
+    QVERIFY2(readText(true).contains(extended + ' '), qPrintable(readText(true)));
+    // No session reference and no date recorded: the placeholder is the
+    // program's word too, wherever the wrap puts it.
+    for (const QString &line : missing)
+        QVERIFY2(conciseText.contains(line + ' '), qPrintable(line + "\n" + conciseText));
 }
 
 VORNEXA_TEST_MAIN_CORE(TestConsultationSummaryText)

@@ -27,14 +27,14 @@ class ReportTextTableTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void tableHoldsExactly326Rows()
+    void tableHoldsExactly329Rows()
     {
         const ReportTextTable &table = reportTextTable();
-        QCOMPARE(table.rowCount(), 326);
-        QVERIFY(!table.english(325).isEmpty());
-        QVERIFY(!table.tagalog(325).isEmpty());
-        QVERIFY(!table.cebuano(325).isEmpty());
-        QVERIFY(table.english(326).isNull());
+        QCOMPARE(table.rowCount(), 329);
+        QVERIFY(!table.english(328).isEmpty());
+        QVERIFY(!table.tagalog(328).isEmpty());
+        QVERIFY(!table.cebuano(328).isEmpty());
+        QVERIFY(table.english(329).isNull());
         QVERIFY(table.english(-1).isNull());
     }
 
@@ -185,6 +185,23 @@ private Q_SLOTS:
             QCOMPARE(table.tagalog(row), QString::fromUtf8(f.tagalog));
             if (f.cebuano)
                 QCOMPARE(table.cebuano(row), QString::fromUtf8(f.cebuano));
+        }
+    }
+
+    // The print dialogs, the receipts and the outcomes say "print" and
+    // "printer" as the operator knows them from the machine: every row that
+    // names one keeps the word in both languages, the printer label too.
+    void printAndPrinterAreOneWordEverywhere()
+    {
+        const ReportTextTable &table = reportTextTable();
+        for (int row = 0; row < table.rowCount(); ++row) {
+            for (const QString &word : {QStringLiteral("printer"), QStringLiteral("print")}) {
+                if (!table.english(row).contains(word, Qt::CaseInsensitive))
+                    continue;
+                QVERIFY2(table.tagalog(row).contains(word, Qt::CaseInsensitive), qPrintable(table.tagalog(row)));
+                QVERIFY2(table.cebuano(row).contains(word, Qt::CaseInsensitive), qPrintable(table.cebuano(row)));
+                break;
+            }
         }
     }
 

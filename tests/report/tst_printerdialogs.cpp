@@ -509,7 +509,7 @@ void PrinterDialogsTest::summaryDialogWordsFollowTheReportLanguage_data()
                         << "I-print ang 58 mm na Buod"
                         << "I-save ang PDF"
                         << "Hindi magamit ang 58 mm na pag-print"
-                        << "Pang-imprenta"
+                        << "Printer"
                         << "Pumili ng naka-install na 58 mm na printer";
     QTest::newRow("cb") << "cb"
                         << "58 mm nga sumaryo sa konsultasyon"
@@ -518,7 +518,7 @@ void PrinterDialogsTest::summaryDialogWordsFollowTheReportLanguage_data()
                         << "I-print ang 58 mm nga Sumaryo"
                         << "I-save ang PDF"
                         << "Dili magamit ang 58 mm nga pag-print"
-                        << "Tig-imprenta"
+                        << "Printer"
                         << "Pagpili og na-install nga 58 mm nga printer";
 }
 
@@ -871,14 +871,13 @@ void PrinterDialogsTest::thePrintDialogsWordsFollowTheReportLanguage_data()
                         << "Kanselahin"
                         << "Pag-print ng ulat"
                         << "Naipadala na ang ulat sa printer."
-                        << QStringList{"Pang-imprenta", "Lahat", "Mula sa", "hanggang"};
+                        << QStringList{"Printer", "Lahat", "Mula sa", "hanggang"};
     QTest::newRow("cb") << "cb"
                         << "I-print"
                         << "I-print\u2026"
                         << "Kanselaha"
                         << "Pag-print sa taho"
-                        << "Napadala na ang taho sa printer."
-                        << QStringList{"Tig-imprenta", "Tanan", "Gikan sa", "hangtod"};
+                        << "Napadala na ang taho sa printer." << QStringList{"Printer", "Tanan", "Gikan sa", "hangtod"};
 }
 
 // With the report's translator installed (as the result workspace has it),

@@ -469,24 +469,32 @@ void TypedCharactersTest::theProgramsWordsReadInTheirOrderBesideATypedDirection(
              qPrintable(why));
 
     // The summaries' receipts as drawn.
-    const QString summaries[] = {
-        buildConsultationSummaryText(scan),
-        composeConsultationSummaryText(scan, scan.value(QStringLiteral("wellness_consultation")).toObject(), false,
-                                       QStringLiteral("en")),
-        composeConsultationSummaryText(scan, scan.value(QStringLiteral("wellness_consultation")).toObject(), true,
-                                       QStringLiteral("cb"))};
-    for (const QString &summary : summaries) {
+    // The sex is the intake's own choice: the program's word, in the
+    // summary's language.
+    const struct
+    {
+        QString summary;
+        QString ageAndSex;
+    } summaries[] = {
+        {buildConsultationSummaryText(scan), QStringLiteral("44 / Female")},
+        {composeConsultationSummaryText(scan, scan.value(QStringLiteral("wellness_consultation")).toObject(), false,
+                                        QStringLiteral("en")),
+         QStringLiteral("44 / Female")},
+        {composeConsultationSummaryText(scan, scan.value(QStringLiteral("wellness_consultation")).toObject(), true,
+                                        QStringLiteral("cb")),
+         QStringLiteral("44 / Babaye")}};
+    for (const auto &[summary, ageAndSex] : summaries) {
         const QString path = m_folder.filePath(QStringLiteral("direction-receipt.pdf"));
         const ReceiptJobResult receipt = saveReceiptPdf58(summary, path);
         QVERIFY2(receipt.ok, qPrintable(receipt.message + QLatin1Char(' ') + receipt.detail));
         const QString text = pdfText(path);
         QVERIFY(!holdsMarkup(text));
         // The reference after its label, in its order, where the summary
-        // names it; the age and sex as written.
+        // names it; the age as written.
         const QString whole = readLines(text).join(QLatin1Char(' '));
         if (plainSummaryText(summary).contains(QLatin1String("Session ref: ")))
             QVERIFY2(whole.contains(QStringLiteral("Session ref: ") + session.left(12)), qPrintable(text));
-        QVERIFY2(whole.contains(QStringLiteral("44 / Female")), qPrintable(text));
+        QVERIFY2(whole.contains(ageAndSex), qPrintable(text));
     }
 
     // The workspace: the title and the client's context lines.

@@ -1,9 +1,10 @@
 #pragma once
 
 // How long the thread's event loop was away, as the operator feels it: a
-// 1 ms timer on the thread notes the time between its ticks. A tick that
-// comes late means the loop was busy (building, laying out, painting) for
-// that long; the longest wait is the longest the window did not answer.
+// timer on the thread (1 ms unless given) notes the time between its ticks.
+// A tick that comes late means the loop was busy (building, laying out,
+// painting) for that long; the longest wait is the longest the window did
+// not answer.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -24,10 +25,11 @@ public:
         double ms = 0;
     };
 
-    EventLoopGapProbe()
+    explicit EventLoopGapProbe(int intervalMs = 1)
+        : m_intervalMs(intervalMs)
     {
         m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
+        m_timer.setInterval(intervalMs);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
     }
 
@@ -73,12 +75,13 @@ public:
         }
         return count;
     }
-    // The share of [fromMs, toMs] spent in waits over 2 ms (the loop busy).
+    // The share of [fromMs, toMs] spent in waits beyond the timer's pace
+    // (the loop busy).
     double busyShare(double fromMs, double toMs) const
     {
         double busy = 0;
         for (const Gap &gap : m_gaps) {
-            if (gap.endMs >= fromMs && gap.endMs <= toMs && gap.ms > 2)
+            if (gap.endMs >= fromMs && gap.endMs <= toMs && gap.ms > m_intervalMs + 1)
                 busy += gap.ms;
         }
         return toMs > fromMs ? busy / (toMs - fromMs) : 0.0;
@@ -90,12 +93,13 @@ private:
     {
         const double now = elapsedMs();
         const double wait = now - m_last;
-        // Waits under 2 ms are the timer's own pace; they are not kept.
-        if (wait > 2)
+        // Waits within a millisecond of the timer's own pace are not kept.
+        if (wait > m_intervalMs + 1)
             m_gaps.append({now, wait});
         m_last = now;
     }
 
+    int m_intervalMs = 1;
     QTimer m_timer;
     QElapsedTimer m_clock;
     double m_last = 0;

@@ -16,6 +16,7 @@
 #include "platform/TextCharacters.h"
 #include "sections/PreventionReviewText.h"
 #include "storage/Branding.h"
+#include "storage/ClientIntakeConstants.h"
 #include "storage/JsonValues.h"
 
 #include <QDateTime>
@@ -98,6 +99,16 @@ QString localDate(const QJsonValue &value, const char *format)
     return QLocale::c().toString(parsed.toLocalTime(), QString::fromUtf8(format));
 }
 
+// The sex the intake records is one of its two fixed choices: the
+// program's word, which the translation gives in the report's language.
+// Any other recorded value is the client's and prints as typed.
+bool isProgramSexWord(const QJsonValue &value)
+{
+    return value.isString()
+           && (value.toString() == QLatin1String(intake::kSexMale)
+               || value.toString() == QLatin1String(intake::kSexFemale));
+}
+
 void appendWrapped(QStringList &lines, const QString &text)
 {
     lines << wrap(text);
@@ -170,9 +181,11 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
             + markClientText(isolatedClientLine(singleLineText(clampedClientText(
                 shownClientLine(clientAgeText(client.value(QStringLiteral("age")), QString())), K::kSlipAgeBudget))))
             + QStringLiteral(" / ")
-            + markClientText(isolatedClientLine(singleLineText(
-                clampedClientText(shownClientLine(clientAnswerText(client.value(QStringLiteral("gender")), QString())),
-                                  K::kSlipGenderBudget)))));
+            + (isProgramSexWord(client.value(QStringLiteral("gender")))
+                   ? client.value(QStringLiteral("gender")).toString()
+                   : markClientText(isolatedClientLine(singleLineText(clampedClientText(
+                       shownClientLine(clientAnswerText(client.value(QStringLiteral("gender")), QString())),
+                       K::kSlipGenderBudget))))));
     QString date = localDate(record.value(QStringLiteral("created_at")), "dd MMM yyyy  hh:mm AP");
     if (date.isEmpty())
         date = QString::fromUtf8(kSumNotRecorded);
@@ -268,10 +281,12 @@ QString composeExtended(const QJsonObject &record, const QJsonObject &document, 
                      shownClientLine(clientAgeText(client.value(QStringLiteral("age")), QString::fromUtf8(kExtDash))),
                      K::kSlipAgeBudget))))
                  + QStringLiteral(" / ")
-                 + markClientText(wrap(isolatedClientLine(
-                     clampedClientText(shownClientLine(clientAnswerText(client.value(QStringLiteral("gender")),
-                                                                        QString::fromUtf8(kExtDash))),
-                                       K::kSlipGenderBudget))));
+                 + (isProgramSexWord(client.value(QStringLiteral("gender")))
+                        ? client.value(QStringLiteral("gender")).toString()
+                        : markClientText(wrap(isolatedClientLine(
+                            clampedClientText(shownClientLine(clientAnswerText(client.value(QStringLiteral("gender")),
+                                                                               QString::fromUtf8(kExtDash))),
+                                              K::kSlipGenderBudget)))));
     lines << sep;
 
     lines << heading("BMI SCREENING");
@@ -498,13 +513,46 @@ bool carriesOn(const QString &line)
     return endsInsideEntry(lineEnd(line)) || endsInsideCutWord(lineEnd(line));
 }
 
+// A label line's value with the program's own words in it translated: the
+// client's marked words stay as written, and of the rest only a piece
+// between the " / " separators that is exactly one of the program's values
+// (the intake's sex choices, the placeholder for a missing value) is a word
+// to translate; dates and the session reference stay as written.
+QString translatedLabelValue(const QString &value, const QString &code)
+{
+    const auto programWords = [&](const QString &plain) {
+        QStringList pieces = plain.split(QStringLiteral(" / "));
+        for (QString &piece : pieces) {
+            const QString word = piece.trimmed();
+            if (word == QLatin1String(intake::kSexMale) || word == QLatin1String(intake::kSexFemale)
+                || word == QLatin1String(kSumNotRecorded))
+                piece.replace(piece.indexOf(word), word.size(), translateText(word, code));
+        }
+        return pieces.join(QStringLiteral(" / "));
+    };
+    QString out;
+    int index = 0;
+    while (index < value.size()) {
+        const int open = value.indexOf(QChar(K::kClientMarkOpen), index);
+        out += programWords(value.mid(index, open < 0 ? -1 : open - index));
+        if (open < 0)
+            break;
+        const int close = value.indexOf(QChar(K::kClientMarkClose), open + 1);
+        const int end = close < 0 ? value.size() : close + 1;
+        out += value.mid(open, end - open);
+        index = end;
+    }
+    return withoutClientMarks(out);
+}
+
 // The English summary with its fixed wording translated: the header up to
 // the title stays, the tag follows it, each entry (its first line and the
 // lines the wrap carried over from it) is translated whole and wrapped
 // again, headings are translated alone, rules and empty lines stay.
 QString translateSummaryLines(const QString &english, const QString &code, const QStringList &protectedTerms)
 {
-    static const QRegularExpression labelLine(QString::fromUtf8("^(Client|Session ref|Age / sex|DATE|Review date):"));
+    static const QRegularExpression labelLine(
+        QString::fromUtf8("^(Client|Session ref|Age / sex|AGE/SEX|DATE|Review date):"));
     const QStringList lines = english.split(QLatin1Char('\n'));
     QStringList output;
     int index = 0;
@@ -518,13 +566,13 @@ QString translateSummaryLines(const QString &english, const QString &code, const
     }
 
     // A label line is its label, translated alone, and the recorded value
-    // after it, which stays as written.
+    // after it, which stays as written but for the program's own words.
     const auto translateParagraph = [&](const QString &paragraph) {
         const QRegularExpressionMatch match = labelLine.match(paragraph);
         if (!match.hasMatch())
             return translateText(paragraph, code, protectedTerms);
-        return translateText(match.captured(1), code, protectedTerms)
-               + withoutClientMarks(paragraph.mid(match.capturedEnd(1)));
+        return translateText(match.captured(1), code, protectedTerms) + QLatin1Char(':')
+               + translatedLabelValue(paragraph.mid(match.capturedEnd(0)), code);
     };
     QStringList entry;
     const auto flush = [&]() {
