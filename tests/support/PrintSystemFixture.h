@@ -129,7 +129,10 @@ public:
     };
     // From a thread of its own, so that the print path waits for its
     // outcome meanwhile: once the queue prints a job, the scheduler goes as
-    // loss says and comes back.
+    // loss says and comes back. A slow queue's device holds the job until
+    // the scheduler has gone, and the job a scheduler back on its spool
+    // starts again (Killed, Restarted, KilledAndBackSoon) until the print
+    // path cancels it or waitForSchedulerBack returns.
     void loseSchedulerWhilePrinting(const QString &queue, SchedulerLoss loss);
     // Waits for the scheduler to be back, processing this thread's events;
     // false with the reason when it is not.
@@ -163,6 +166,11 @@ private:
     bool startHelper(const QString &program, const QStringList &arguments, const QString &logName, qint64 *pid,
                      QString *error);
 
+    // How many job looks (Get-Job-Attributes) the scheduler has answered,
+    // and the wait until it has answered as many as looks.
+    int jobLooks() const;
+    bool waitForJobLooks(int looks, int timeoutMs) const;
+
     QTemporaryDir m_dir;
     // The keeper: its process id (the helpers' group) and the pipe whose
     // end it waits for.
@@ -175,6 +183,10 @@ private:
     QHash<QString, QString> m_rejectReasons;
     std::unique_ptr<QThread> m_schedulerLoss;
     QString m_schedulerLossError;
+    // The slow device's hold on the queue a scheduler loss is about, and
+    // its last round.
+    QString m_holdFile;
+    int m_holdRound = 0;
 };
 
 } // namespace vornexa::test
