@@ -271,8 +271,9 @@ bool PrintSystemFixture::configure(QString *error)
     // the job to the socket backend for the listener on that port. While
     // its queue is held (a file named after the queue in the "hold"
     // folder), it waits on until the file goes or names another round than
-    // it found at its start. Stopped (the job cancelled, the scheduler
-    // going), it ends at once and sends nothing.
+    // it found at its start (or, found none then, at the end of its wait).
+    // Stopped (the job cancelled, the scheduler going), it ends at once and
+    // sends nothing.
     const QString slow = serverBin + QStringLiteral("/backend/slow");
     const QByteArray hold = "'" + QFile::encodeName(path(QStringLiteral("hold"))) + "'/\"$PRINTER\"";
     if (!writeFile(slow, "#!/bin/sh\n[ $# -eq 0 ] && exit 0\nrest=${DEVICE_URI#slow:/}\n"
@@ -280,6 +281,7 @@ bool PrintSystemFixture::configure(QString *error)
                              + hold
                              + "\nround=$(cat \"$hold\" 2>/dev/null)\n"
                                "sleep \"${rest%%/*}\" & waiting=$!\nwait $waiting\n"
+                               "[ -n \"$round\" ] || round=$(cat \"$hold\" 2>/dev/null)\n"
                                "while [ -e \"$hold\" ] && [ \"$(cat \"$hold\" 2>/dev/null)\" = \"$round\" ]; do\n"
                                "  sleep 0.1 & waiting=$!\n  wait $waiting\ndone\n"
                                "DEVICE_URI=\"socket://127.0.0.1:${rest#*/}\" exec '"
@@ -657,14 +659,20 @@ int PrintSystemFixture::jobLooks() const
     return int(log.readAll().count("Get-Job-Attributes"));
 }
 
-bool PrintSystemFixture::waitForJobLooks(int looks, int timeoutMs) const
+bool PrintSystemFixture::waitForWholeJobLook(int timeoutMs) const
 {
+    const int looks = jobLooks() + 2;
+    // On the window's thread the follower's answers arrive through its
+    // events.
+    const bool eventThread = QThread::currentThread() == QCoreApplication::instance()->thread();
     QElapsedTimer timer;
     timer.start();
     while (jobLooks() < looks) {
         if (timer.elapsed() >= timeoutMs)
             return false;
-        QThread::msleep(50);
+        if (eventThread)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
     }
     return true;
 }
@@ -695,13 +703,11 @@ void PrintSystemFixture::loseSchedulerWhilePrinting(const QString &queue, Schedu
             return;
         }
         // A print path tells a job started again only when it saw the
-        // first start: the scheduler goes once a whole look (the job, then
-        // its queue) began after the start, however slowly it asks. A
-        // follower starts its next look only once the last one ended, so
-        // the second look's request says the first one was answered.
+        // first start: the scheduler goes once the path has looked at the
+        // job printing, however slowly it asks.
         const bool startsAgain = loss == SchedulerLoss::Killed || loss == SchedulerLoss::Restarted
                                  || loss == SchedulerLoss::KilledAndBackSoon;
-        if (startsAgain && !waitForJobLooks(jobLooks() + 2, waitBoundMs())) {
+        if (startsAgain && !waitForWholeJobLook(waitBoundMs())) {
             release();
             m_schedulerLossError = QStringLiteral("Nothing looked at the job printing on %1.").arg(queue);
             return;
@@ -709,7 +715,7 @@ void PrintSystemFixture::loseSchedulerWhilePrinting(const QString &queue, Schedu
         if (loss == SchedulerLoss::RestartedWithAJobQueued) {
             QElapsedTimer queued;
             queued.start();
-            while (pendingJobs(queue) < 2 && queued.elapsed() < 90000)
+            while (pendingJobs(queue) < 2 && queued.elapsed() < waitBoundMs())
                 QThread::msleep(50);
             release();
             if (pendingJobs(queue) < 2) {

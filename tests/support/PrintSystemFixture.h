@@ -107,6 +107,12 @@ public:
     // Waits until the print system says the queue is printing a job it
     // still holds.
     bool waitUntilPrinting(const QString &queue, int timeoutMs = vornexa::test::waitBoundMs());
+    // Waits until a print path following a job has made a whole look at it
+    // (the job, then its queue) that began after this call: a follower
+    // starts its next look only once the last one ended, so the second
+    // look's request says the first was answered. A path tells a job
+    // started again only when it saw the first start.
+    bool waitForWholeJobLook(int timeoutMs = vornexa::test::waitBoundMs()) const;
 
     // How the scheduler goes while a device works on a job.
     enum class SchedulerLoss {
@@ -166,10 +172,8 @@ private:
     bool startHelper(const QString &program, const QStringList &arguments, const QString &logName, qint64 *pid,
                      QString *error);
 
-    // How many job looks (Get-Job-Attributes) the scheduler has answered,
-    // and the wait until it has answered as many as looks.
+    // How many job looks (Get-Job-Attributes) the scheduler has answered.
     int jobLooks() const;
-    bool waitForJobLooks(int looks, int timeoutMs) const;
 
     QTemporaryDir m_dir;
     // The keeper: its process id (the helpers' group) and the pipe whose
