@@ -271,7 +271,8 @@ bool PrintSystemFixture::configure(QString *error)
     // the job to the socket backend for the listener on that port. While
     // its queue is held (a file named after the queue in the "hold"
     // folder), it waits on until the file goes or names another round than
-    // it found at its start (or, found none then, at the end of its wait).
+    // it found at its start (or, found none then, at the end of its wait),
+    // five minutes at most, so a device a killed test left held ends.
     // Stopped (the job cancelled, the scheduler going), it ends at once and
     // sends nothing.
     const QString slow = serverBin + QStringLiteral("/backend/slow");
@@ -282,8 +283,8 @@ bool PrintSystemFixture::configure(QString *error)
                              + "\nround=$(cat \"$hold\" 2>/dev/null)\n"
                                "sleep \"${rest%%/*}\" & waiting=$!\nwait $waiting\n"
                                "[ -n \"$round\" ] || round=$(cat \"$hold\" 2>/dev/null)\n"
-                               "while [ -e \"$hold\" ] && [ \"$(cat \"$hold\" 2>/dev/null)\" = \"$round\" ]; do\n"
-                               "  sleep 0.1 & waiting=$!\n  wait $waiting\ndone\n"
+                               "held=0\nwhile [ -e \"$hold\" ] && [ \"$(cat \"$hold\" 2>/dev/null)\" = \"$round\" ] && [ $held -lt 3000 ]; do\n"
+                               "  sleep 0.1 & waiting=$!\n  wait $waiting\n  held=$((held + 1))\ndone\n"
                                "DEVICE_URI=\"socket://127.0.0.1:${rest#*/}\" exec '"
                              + QFile::encodeName(serverBin) + "/backend/socket' \"$@\"\n")) {
         *error = QStringLiteral("Could not write the slow backend.");
