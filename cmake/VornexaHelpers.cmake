@@ -17,11 +17,16 @@ endfunction()
 # against a hang that a run on a busy machine stays well inside, stretched
 # by VORNEXA_TEST_TIME_SCALE when configuring sees it (a whole number;
 # scripts/busy-check.sh sets it for the machine it keeps busy, and the
-# tests' own waits read it too, tests/support/WaitBound.h).
+# tests' own waits read it too, tests/support/WaitBound.h), and three times
+# in a sanitized build (VORNEXA_SANITIZE), whose programs run two to three
+# times slower than the plain ones.
 function(vornexa_test_timeout out_var seconds)
   set(scale 1)
   if("$ENV{VORNEXA_TEST_TIME_SCALE}" MATCHES "^[1-9][0-9]*$")
     set(scale "$ENV{VORNEXA_TEST_TIME_SCALE}")
+  endif()
+  if(VORNEXA_SANITIZE)
+    math(EXPR scale "${scale} * 3")
   endif()
   math(EXPR scaled "${seconds} * ${scale}")
   set(${out_var} ${scaled} PARENT_SCOPE)

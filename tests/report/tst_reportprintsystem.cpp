@@ -1670,6 +1670,9 @@ void ReportPrintSystemTest::aJobLeftWithASchedulerThatDiedIsCancelledWhenItComes
     follower.start();
     // The device has the job; the scheduler dies while it works on it.
     QTRY_COMPARE_WITH_TIMEOUT(stateOfJob(), processing, vornexa::test::waitBoundMs());
+    // The follower has seen it printing before the scheduler goes, however
+    // slowly it asks: the restart below is told only against that start.
+    QVERIFY(m_print.waitForWholeJobLook());
     QVERIFY(!follower.isFinished());
     m_print.stopScheduler();
     // Nobody can know now whether the job will print: it is said so, with

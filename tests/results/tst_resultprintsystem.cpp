@@ -159,7 +159,8 @@ void ResultPrintSystemTest::theA4PrintTellsWhatThePrintSystemDid()
     QCOMPARE(presenter.closings, presenter.shown.size() - 1);
     const RecordingMessagePresenter::Message &message = presenter.shown.last();
     QCOMPARE(message.title, QStringLiteral("Report printing"));
-    QCOMPARE(message.kind, printed ? MessagePresenter::Kind::Information : MessagePresenter::Kind::Warning);
+    QVERIFY2(message.kind == (printed ? MessagePresenter::Kind::Information : MessagePresenter::Kind::Warning),
+             qPrintable(message.text));
     const QString shownText =
         QString(message.text)
             .replace(QRegularExpression(QStringLiteral("(Print job \\S+-)\\d+")), QStringLiteral("\\1N"));

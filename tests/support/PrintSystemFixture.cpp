@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTcpServer>
 #include <QThread>
 
@@ -32,6 +33,15 @@ bool writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// Puts a slow device's hold in place whole, so that a device reading it
+// never sees it half written.
+void writeHoldRound(const QString &hold, const QByteArray &round)
+{
+    QSaveFile file(hold);
+    if (file.open(QIODevice::WriteOnly) && file.write(round) == round.size())
+        file.commit();
 }
 
 // Gone, or a zombie waiting for whoever adopted it. One of this process's
@@ -231,7 +241,7 @@ bool PrintSystemFixture::configure(QString *error)
     QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                             | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                             | QFileDevice::ExeOther);
-    for (const char *folder : {"spool", "cache", "state", "tmp", "log", "run", "jobs"})
+    for (const char *folder : {"spool", "cache", "state", "tmp", "log", "run", "jobs", "hold"})
         QDir().mkpath(path(QString::fromLatin1(folder)));
     ::chmod(QFile::encodeName(path(QStringLiteral("tmp"))).constData(), 01777);
 
@@ -258,14 +268,24 @@ bool PrintSystemFixture::configure(QString *error)
     }
     ::chmod(QFile::encodeName(failing).constData(), 0700);
     // A slow device: its URI is slow:/<seconds>/<port>; it waits, then hands
-    // the job to the socket backend for the listener on that port. Stopped
-    // (the job cancelled, the scheduler going), it ends at once and sends
-    // nothing.
+    // the job to the socket backend for the listener on that port. While
+    // its queue is held (a file named after the queue in the "hold"
+    // folder), it waits on until the file goes or names another round than
+    // it found at its start (or, found none then, at the end of its wait),
+    // five minutes at most, so a device a killed test left held ends.
+    // Stopped (the job cancelled, the scheduler going), it ends at once and
+    // sends nothing.
     const QString slow = serverBin + QStringLiteral("/backend/slow");
+    const QByteArray hold = "'" + QFile::encodeName(path(QStringLiteral("hold"))) + "'/\"$PRINTER\"";
     if (!writeFile(slow, "#!/bin/sh\n[ $# -eq 0 ] && exit 0\nrest=${DEVICE_URI#slow:/}\n"
-                         "trap 'kill $waiting 2>/dev/null; exit 1' TERM\n"
-                         "sleep \"${rest%%/*}\" & waiting=$!\nwait $waiting\n"
-                         "DEVICE_URI=\"socket://127.0.0.1:${rest#*/}\" exec '"
+                         "trap 'kill $waiting 2>/dev/null; exit 1' TERM\nhold="
+                             + hold
+                             + "\nround=$(cat \"$hold\" 2>/dev/null)\n"
+                               "sleep \"${rest%%/*}\" & waiting=$!\nwait $waiting\n"
+                               "[ -n \"$round\" ] || round=$(cat \"$hold\" 2>/dev/null)\n"
+                               "held=0\nwhile [ -e \"$hold\" ] && [ \"$(cat \"$hold\" 2>/dev/null)\" = \"$round\" ] && [ $held -lt 3000 ]; do\n"
+                               "  sleep 0.1 & waiting=$!\n  wait $waiting\n  held=$((held + 1))\ndone\n"
+                               "DEVICE_URI=\"socket://127.0.0.1:${rest#*/}\" exec '"
                              + QFile::encodeName(serverBin) + "/backend/socket' \"$@\"\n")) {
         *error = QStringLiteral("Could not write the slow backend.");
         return false;
@@ -302,7 +322,7 @@ bool PrintSystemFixture::configure(QString *error)
     const int port = freePort();
     const QByteArray cupsd = "Listen " + QFile::encodeName(socketPath())
                              + "\nListen 127.0.0.1:" + QByteArray::number(port)
-                             + "\nLogLevel warn\nWebInterface No\nBrowsing Off\nDefaultAuthType None\n"
+                             + "\nLogLevel warn\nAccessLogLevel all\nWebInterface No\nBrowsing Off\nDefaultAuthType None\n"
                                // Queues and jobs are written to disk at once, so a
                                // killed scheduler comes back with them.
                                "DirtyCleanInterval 0\n"
@@ -632,22 +652,73 @@ bool PrintSystemFixture::waitUntilPrinting(const QString &queue, int timeoutMs)
     return false;
 }
 
+int PrintSystemFixture::jobLooks() const
+{
+    QFile log(path(QStringLiteral("log/access_log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    return int(log.readAll().count("Get-Job-Attributes"));
+}
+
+bool PrintSystemFixture::waitForWholeJobLook(int timeoutMs) const
+{
+    const int looks = jobLooks() + 2;
+    // On the window's thread the follower's answers arrive through its
+    // events.
+    const bool eventThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    QElapsedTimer timer;
+    timer.start();
+    while (jobLooks() < looks) {
+        if (timer.elapsed() >= timeoutMs)
+            return false;
+        if (eventThread)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
 void PrintSystemFixture::loseSchedulerWhilePrinting(const QString &queue, SchedulerLoss loss)
 {
     if (m_schedulerLoss)
         m_schedulerLoss->wait();
     m_schedulerLossError.clear();
     const int received = receivedJobs(queue);
-    m_schedulerLoss.reset(QThread::create([this, queue, loss, received] {
+    // The queue's slow device holds our job until the scheduler has gone,
+    // however long this thread takes to see it printing on a busy machine:
+    // a job finished before the loss would test nothing of it. A scheduler
+    // back on its spool starts the job again on a device held in the next
+    // round, until the print path cancels it or the test has its outcome
+    // (waitForSchedulerBack): a job printed again before the print path
+    // looked would test nothing either.
+    m_holdFile = path(QStringLiteral("hold/") + queue);
+    const QByteArray round = QByteArray::number(++m_holdRound);
+    const QByteArray nextRound = QByteArray::number(++m_holdRound);
+    writeHoldRound(m_holdFile, round);
+    m_schedulerLoss.reset(QThread::create([this, queue, loss, received, hold = m_holdFile, nextRound] {
+        const auto release = [&hold] { QFile::remove(hold); };
+        const auto holdTheJobStartedAgain = [&hold, &nextRound] { writeHoldRound(hold, nextRound); };
         if (!waitUntilPrinting(queue, waitBoundMs())) {
+            release();
             m_schedulerLossError = QStringLiteral("No job of %1 reached the device.").arg(queue);
+            return;
+        }
+        // A print path tells a job started again only when it saw the
+        // first start: the scheduler goes once the path has looked at the
+        // job printing, however slowly it asks.
+        const bool startsAgain = loss == SchedulerLoss::Killed || loss == SchedulerLoss::Restarted
+                                 || loss == SchedulerLoss::KilledAndBackSoon;
+        if (startsAgain && !waitForWholeJobLook(waitBoundMs())) {
+            release();
+            m_schedulerLossError = QStringLiteral("Nothing looked at the job printing on %1.").arg(queue);
             return;
         }
         if (loss == SchedulerLoss::RestartedWithAJobQueued) {
             QElapsedTimer queued;
             queued.start();
-            while (pendingJobs(queue) < 2 && queued.elapsed() < 90000)
+            while (pendingJobs(queue) < 2 && queued.elapsed() < waitBoundMs())
                 QThread::msleep(50);
+            release();
             if (pendingJobs(queue) < 2) {
                 m_schedulerLossError = QStringLiteral("No second job waited on %1.").arg(queue);
                 return;
@@ -659,24 +730,28 @@ void PrintSystemFixture::loseSchedulerWhilePrinting(const QString &queue, Schedu
         }
         if (loss == SchedulerLoss::KilledAndLeftDown) {
             killScheduler();
+            release();
             return;
         }
         if (loss == SchedulerLoss::KilledAndBackSoon) {
             // Down for a second, as a service manager restarts a crashed
-            // scheduler; the device has longer to go.
+            // scheduler; the device it started goes on meanwhile.
             killScheduler();
             QThread::msleep(1000);
+            holdTheJobStartedAgain();
             restartScheduler(&m_schedulerLossError);
             return;
         }
         if (loss == SchedulerLoss::Killed) {
             killScheduler();
+            holdTheJobStartedAgain();
             QElapsedTimer delivered;
             delivered.start();
             while (receivedJobs(queue) == received && delivered.elapsed() < waitBoundMs())
                 QThread::msleep(50);
         } else {
             stopScheduler();
+            holdTheJobStartedAgain();
             QThread::msleep(1000);
         }
         restartScheduler(&m_schedulerLossError);
@@ -697,6 +772,9 @@ bool PrintSystemFixture::waitForSchedulerBack(QString *error, int timeoutMs)
         return false;
     }
     m_schedulerLoss.reset();
+    // The test has its outcome: a job started again that the print path
+    // left is no longer held.
+    QFile::remove(m_holdFile);
     *error = m_schedulerLossError;
     return error->isEmpty();
 }

@@ -107,6 +107,12 @@ public:
     // Waits until the print system says the queue is printing a job it
     // still holds.
     bool waitUntilPrinting(const QString &queue, int timeoutMs = vornexa::test::waitBoundMs());
+    // Waits until a print path following a job has made a whole look at it
+    // (the job, then its queue) that began after this call: a follower
+    // starts its next look only once the last one ended, so the second
+    // look's request says the first was answered. A path tells a job
+    // started again only when it saw the first start.
+    bool waitForWholeJobLook(int timeoutMs = vornexa::test::waitBoundMs()) const;
 
     // How the scheduler goes while a device works on a job.
     enum class SchedulerLoss {
@@ -129,7 +135,10 @@ public:
     };
     // From a thread of its own, so that the print path waits for its
     // outcome meanwhile: once the queue prints a job, the scheduler goes as
-    // loss says and comes back.
+    // loss says and comes back. A slow queue's device holds the job until
+    // the scheduler has gone, and the job a scheduler back on its spool
+    // starts again (Killed, Restarted, KilledAndBackSoon) until the print
+    // path cancels it or waitForSchedulerBack returns.
     void loseSchedulerWhilePrinting(const QString &queue, SchedulerLoss loss);
     // Waits for the scheduler to be back, processing this thread's events;
     // false with the reason when it is not.
@@ -163,6 +172,9 @@ private:
     bool startHelper(const QString &program, const QStringList &arguments, const QString &logName, qint64 *pid,
                      QString *error);
 
+    // How many job looks (Get-Job-Attributes) the scheduler has answered.
+    int jobLooks() const;
+
     QTemporaryDir m_dir;
     // The keeper: its process id (the helpers' group) and the pipe whose
     // end it waits for.
@@ -175,6 +187,10 @@ private:
     QHash<QString, QString> m_rejectReasons;
     std::unique_ptr<QThread> m_schedulerLoss;
     QString m_schedulerLossError;
+    // The slow device's hold on the queue a scheduler loss is about, and
+    // its last round.
+    QString m_holdFile;
+    int m_holdRound = 0;
 };
 
 } // namespace vornexa::test
