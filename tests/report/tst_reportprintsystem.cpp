@@ -474,6 +474,16 @@ private:
     std::shared_ptr<AnswerTrace> m_trace;
 };
 
+// The system's own print system, but a job may wait at the printer for as
+// long as only a hang takes: a row whose job prints behind a colleague's
+// and a restart of the scheduler is judged by how the job ended, not by how
+// soon a busy machine printed it.
+class PatientPrintSystem : public PrintSystem
+{
+public:
+    int jobWaitMs() const override { return kOutcomeMs; }
+};
+
 // The same, owned by the test that puts it in place and takes it away.
 class SlowToAnswerOnTheStack : public SlowToAnswer
 {
@@ -2018,7 +2028,9 @@ void ReportPrintSystemTest::aLostOrCutAnswerNeverCancelsTheJobAndItsRealEndIsTol
                          m_print.socketPath(), &error),
              qPrintable(error));
     int colleagues = 0;
+    std::optional<InstalledPrintSystem> patient;
     if (kind == Trouble::RestartedWithSpool) {
+        patient.emplace(std::make_shared<PatientPrintSystem>());
         // A colleague's job prints first; ours waits behind it when the
         // print system is stopped, and both are in its spool when it is
         // back 4 s later.

@@ -257,15 +257,21 @@ bool PrintSystemFixture::configure(QString *error)
         return false;
     }
     ::chmod(QFile::encodeName(failing).constData(), 0700);
-    // A slow device: its URI is slow:/<seconds>/<port>; it waits, then hands
-    // the job to the socket backend for the listener on that port. Stopped
-    // (the job cancelled, the scheduler going), it ends at once and sends
-    // nothing.
+    // A slow device: its URI is slow:/<seconds>/<port>; it waits, and
+    // then for as long as its queue is held (loseSchedulerWhilePrinting
+    // holds it until the scheduler is lost, so a busy machine's slower
+    // turns never let the job end before that), then hands the job to the
+    // socket backend for the listener on that port. Stopped (the job
+    // cancelled, the scheduler going), it ends at once and sends nothing.
+    QDir().mkpath(path(QStringLiteral("holds")));
     const QString slow = serverBin + QStringLiteral("/backend/slow");
     if (!writeFile(slow, "#!/bin/sh\n[ $# -eq 0 ] && exit 0\nrest=${DEVICE_URI#slow:/}\n"
                          "trap 'kill $waiting 2>/dev/null; exit 1' TERM\n"
                          "sleep \"${rest%%/*}\" & waiting=$!\nwait $waiting\n"
-                         "DEVICE_URI=\"socket://127.0.0.1:${rest#*/}\" exec '"
+                         "while [ -e '"
+                             + QFile::encodeName(path(QStringLiteral("holds")))
+                             + "'/\"$PRINTER\" ]; do sleep 0.1 & waiting=$!; wait $waiting; done\n"
+                               "DEVICE_URI=\"socket://127.0.0.1:${rest#*/}\" exec '"
                              + QFile::encodeName(serverBin) + "/backend/socket' \"$@\"\n")) {
         *error = QStringLiteral("Could not write the slow backend.");
         return false;
@@ -638,45 +644,58 @@ void PrintSystemFixture::loseSchedulerWhilePrinting(const QString &queue, Schedu
         m_schedulerLoss->wait();
     m_schedulerLossError.clear();
     const int received = receivedJobs(queue);
-    m_schedulerLoss.reset(QThread::create([this, queue, loss, received] {
+    // A slow device of the queue holds the job, once its own time is up,
+    // until the scheduler is lost: the loss falls while the job prints
+    // however slowly a busy machine turns.
+    const QString hold = path(QStringLiteral("holds/") + queue);
+    writeFile(hold, QByteArray());
+    m_schedulerLoss.reset(QThread::create([this, queue, loss, received, hold] {
+        const auto release = [&hold] { QFile::remove(hold); };
         if (!waitUntilPrinting(queue, waitBoundMs())) {
+            release();
             m_schedulerLossError = QStringLiteral("No job of %1 reached the device.").arg(queue);
             return;
         }
         if (loss == SchedulerLoss::RestartedWithAJobQueued) {
             QElapsedTimer queued;
             queued.start();
-            while (pendingJobs(queue) < 2 && queued.elapsed() < 90000)
+            while (pendingJobs(queue) < 2 && queued.elapsed() < waitBoundMs())
                 QThread::msleep(50);
             if (pendingJobs(queue) < 2) {
+                release();
                 m_schedulerLossError = QStringLiteral("No second job waited on %1.").arg(queue);
                 return;
             }
             stopScheduler();
+            release();
             QThread::msleep(4000);
             restartScheduler(&m_schedulerLossError);
             return;
         }
         if (loss == SchedulerLoss::KilledAndLeftDown) {
             killScheduler();
+            release();
             return;
         }
         if (loss == SchedulerLoss::KilledAndBackSoon) {
             // Down for a second, as a service manager restarts a crashed
-            // scheduler; the device has longer to go.
+            // scheduler; the old device still works until it is back.
             killScheduler();
             QThread::msleep(1000);
             restartScheduler(&m_schedulerLossError);
+            release();
             return;
         }
         if (loss == SchedulerLoss::Killed) {
             killScheduler();
+            release();
             QElapsedTimer delivered;
             delivered.start();
             while (receivedJobs(queue) == received && delivered.elapsed() < waitBoundMs())
                 QThread::msleep(50);
         } else {
             stopScheduler();
+            release();
             QThread::msleep(1000);
         }
         restartScheduler(&m_schedulerLossError);

@@ -55,8 +55,9 @@ public:
     // scheduler holds it for a retry; 4: the queue stops and keeps the job).
     bool addFailingQueue(const QString &name, int failAfterSeconds, int exitStatus, QString *error);
     // A queue whose device takes its time: it holds each job for
-    // delaySeconds before passing it to its job listener, and sends nothing
-    // of a job stopped meanwhile.
+    // delaySeconds (and while loseSchedulerWhilePrinting holds it) before
+    // passing it to its job listener, and sends nothing of a job stopped
+    // meanwhile.
     bool addSlowQueue(const QString &name, int delaySeconds, QString *error);
     // A queue whose device takes part of each job: the job's first bytes
     // reach the queue's job listener, then the device says "The printer cut
@@ -129,7 +130,10 @@ public:
     };
     // From a thread of its own, so that the print path waits for its
     // outcome meanwhile: once the queue prints a job, the scheduler goes as
-    // loss says and comes back.
+    // loss says and comes back. A slow queue's device holds its job from
+    // now until the scheduler is gone (until it is back, when the old
+    // device goes on working meanwhile), so on a busy machine the loss
+    // still falls while the job prints.
     void loseSchedulerWhilePrinting(const QString &queue, SchedulerLoss loss);
     // Waits for the scheduler to be back, processing this thread's events;
     // false with the reason when it is not.
