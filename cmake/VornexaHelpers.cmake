@@ -85,6 +85,9 @@ function(vornexa_add_test name)
     add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   endif()
   _vornexa_set_test_run("${name}" "${ARG_DISPLAY}" "${ARG_TIMEOUT}" "${ARG_SCREEN}" "${ARG_SCALE}")
+  set_property(GLOBAL APPEND PROPERTY VORNEXA_TEST_PROGRAMS ${name})
+  set_property(GLOBAL PROPERTY VORNEXA_TEST_RUN_${name} "${ARG_DISPLAY}" "${ARG_SCREEN}" "${ARG_SCALE}")
+  _vornexa_record_registration(${name} ${name} "${ARG_DISPLAY}" "${ARG_SCREEN}" "${ARG_SCALE}" "${ARG_ARGS}")
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
@@ -101,6 +104,79 @@ function(vornexa_add_test_on_screen test name)
   add_test(NAME ${name}
     COMMAND bash "${CMAKE_SOURCE_DIR}/tests/support/run-on-own-display.sh" $<TARGET_FILE:${test}> ${ARG_ARGS})
   _vornexa_set_test_run("${name}" TRUE "${ARG_TIMEOUT}" "${ARG_SCREEN}" "${ARG_SCALE}")
+  _vornexa_record_registration(${test} ${name} TRUE "${ARG_SCREEN}" "${ARG_SCALE}" "${ARG_ARGS}")
+endfunction()
+
+# vornexa_add_test_part(<test> <name> [TIMEOUT seconds] ARGS ...)
+# The test program <test> (made by vornexa_add_test, which names the first
+# part in its own ARGS) registered once more as <name>, on the platform,
+# screen and scale of its first registration, running the test functions
+# (or function:row) ARGS names: one part of a program too long for one
+# registration. vornexa_check_split_tests sees that the parts run every
+# case once.
+function(vornexa_add_test_part test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "ARGS" ${ARGN})
+  if(NOT ARG_ARGS)
+    message(FATAL_ERROR "vornexa_add_test_part(${test} ${name}): ARGS names the functions the part runs")
+  endif()
+  get_property(run GLOBAL PROPERTY VORNEXA_TEST_RUN_${test})
+  list(GET run 0 display)
+  list(GET run 1 screen)
+  list(GET run 2 scale)
+  if(display)
+    add_test(NAME ${name}
+      COMMAND bash "${CMAKE_SOURCE_DIR}/tests/support/run-on-own-display.sh" $<TARGET_FILE:${test}> ${ARG_ARGS})
+  else()
+    add_test(NAME ${name} COMMAND ${test} ${ARG_ARGS})
+  endif()
+  _vornexa_set_test_run("${name}" "${display}" "${ARG_TIMEOUT}" "${screen}" "${scale}")
+  _vornexa_record_registration(${test} ${name} "${display}" "${screen}" "${scale}" "${ARG_ARGS}")
+endfunction()
+
+# Notes a registration of the program <test>: its name, the screen it runs
+# on and the arguments it passes, one line with tabs between them, for
+# vornexa_check_split_tests.
+function(_vornexa_record_registration test name display screen scale arguments)
+  set(where "offscreen")
+  if(display)
+    if(NOT screen)
+      set(screen 1920x1080x24)
+    endif()
+    if(NOT scale)
+      set(scale 1)
+    endif()
+    set(where "${screen} at scale ${scale}")
+  endif()
+  string(REPLACE ";" "\t" arguments "${arguments}")
+  set(line "${name}\t${where}")
+  if(NOT arguments STREQUAL "")
+    string(APPEND line "\t${arguments}")
+    set_property(GLOBAL PROPERTY VORNEXA_TEST_SPLIT_${test} TRUE)
+  endif()
+  set_property(GLOBAL APPEND_STRING PROPERTY VORNEXA_TEST_REGISTRATIONS_${test} "${line}\n")
+endfunction()
+
+# vornexa_check_split_tests(): for every test program whose registrations
+# name the test functions they run (a long program split into several), a
+# ctest test <program>_registrations that fails when a function or row of
+# the program runs in none of them, or twice on one screen
+# (cmake/CheckTestRegistrations.cmake). Called once every test is
+# registered.
+function(vornexa_check_split_tests)
+  get_property(programs GLOBAL PROPERTY VORNEXA_TEST_PROGRAMS)
+  foreach(program ${programs})
+    get_property(split GLOBAL PROPERTY VORNEXA_TEST_SPLIT_${program})
+    if(NOT split)
+      continue()
+    endif()
+    get_property(lines GLOBAL PROPERTY VORNEXA_TEST_REGISTRATIONS_${program})
+    set(file "${CMAKE_BINARY_DIR}/tests/registrations/${program}.txt")
+    file(WRITE "${file}" "${lines}")
+    add_test(NAME ${program}_registrations
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DREGISTRATIONS=${file}
+              -P "${CMAKE_SOURCE_DIR}/cmake/CheckTestRegistrations.cmake")
+    _vornexa_set_test_run(${program}_registrations FALSE "" "" "")
+  endforeach()
 endfunction()
 
 # vornexa_add_bench(<name> SOURCES ... LIBS ...): a benchmark program in

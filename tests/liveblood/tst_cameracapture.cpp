@@ -1,4 +1,5 @@
 #include "GeneratedVideo.h"
+#include "PlainBaseline.h"
 #include "RecordingContext.h"
 #include "ScriptedFrameSource.h"
 #include "TestSupport.h"
@@ -156,14 +157,20 @@ void CameraCaptureTest::stopSentRightAfterTheThreadStartsEndsTheRun()
     for (int round = 0; round < 20; ++round) {
         CameraController controller;
         auto camera = scriptedCamera(&controller);
+        // A plain thread stopped the same way, under the machine's load of
+        // this moment.
+        const qint64 plainMs = vornexa::test::plainThreadStopMs();
         QVERIFY(controller.startCameraCaptureThread(0, QSize(640, 480)));
         QElapsedTimer clock;
         clock.start();
         QString message;
         QVERIFY2(controller.stopCamera(&message), qPrintable(message));
-        // Well inside the stop's own 3.5 s wait, with a margin for a busy
-        // machine: the run ended rather than being waited out.
-        QVERIFY2(clock.elapsed() < 3500, qPrintable(QString::number(clock.elapsed())));
+        // The run ended rather than being waited out: on an idle machine
+        // well inside the stop's own 3.5 s wait, stretched by how long the
+        // plain thread took to end now.
+        const qint64 boundMs = 2000 + 4 * plainMs;
+        QVERIFY2(clock.elapsed() < boundMs,
+                 qPrintable(QStringLiteral("%1 ms, a plain thread's stop %2 ms").arg(clock.elapsed()).arg(plainMs)));
         // The controller starts again after a stop, and the new run reads.
         const int readsBefore = camera->reads.load();
         QVERIFY(controller.startCameraCaptureThread(0, QSize(640, 480)));

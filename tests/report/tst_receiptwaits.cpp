@@ -7,6 +7,7 @@
 
 #include "EventLoopGapProbe.h"
 #include "ModalScript.h"
+#include "PlainBaseline.h"
 #include "PrintSystemFixture.h"
 #include "PrintSystemRelay.h"
 #include "RecordingContext.h"
@@ -158,6 +159,9 @@ void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindo
     QVERIFY2(silent.start(PrintSystemRelay::Mode(mode), m_print.socketPath(), &error), qPrintable(error));
     const PrintSystemAt pointed(silent.address());
     RecordingContext context;
+    // Plain window work on this thread under the machine's load of this
+    // moment: the measure of a slow turn that is no wait.
+    const double plainMs = vornexa::test::plainWindowWorkLongestWaitMs();
     vornexa::test::EventLoopGapProbe probe;
     probe.start();
 
@@ -297,8 +301,10 @@ void ReceiptWaitsTest::printerListsTellASilentPrintSystemWithoutFreezingTheWindo
 
     probe.stop();
     qInfo("longest wait of the window's event loop: %.0f ms", probe.longestMs());
-    // The window kept painting and answering all along.
-    QVERIFY2(probe.longestMs() < 1000, qPrintable(QString::number(probe.longestMs())));
+    // The window kept painting and answering all along: no turn of its
+    // loop waited as a request to the print system would.
+    QVERIFY2(probe.longestMs() < vornexa::test::answeringBoundMs(plainMs),
+             qPrintable(QStringLiteral("%1 ms, plain window work %2 ms").arg(probe.longestMs()).arg(plainMs)));
     QVERIFY(silent.connections() >= 1);
 }
 

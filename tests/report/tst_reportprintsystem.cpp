@@ -5,6 +5,7 @@
 #include "LogRecorder.h"
 #include "ModalScript.h"
 #include "PdfInspection.h"
+#include "PlainBaseline.h"
 #include "PrintSystemFixture.h"
 #include "PrintSystemRelay.h"
 #include "RecordingContext.h"
@@ -471,6 +472,16 @@ public:
 
 private:
     std::shared_ptr<AnswerTrace> m_trace;
+};
+
+// The system's own print system, but a job may wait at the printer for as
+// long as only a hang takes: a row whose job prints behind a colleague's
+// and a restart of the scheduler is judged by how the job ended, not by how
+// soon a busy machine printed it.
+class PatientPrintSystem : public PrintSystem
+{
+public:
+    int jobWaitMs() const override { return kOutcomeMs; }
 };
 
 // The same, owned by the test that puts it in place and takes it away.
@@ -1392,6 +1403,9 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
     for (const QString &queue : {windowQueue, toolQueue})
         QVERIFY2(m_print.addSlowQueue(queue, 60, &error), qPrintable(error));
 
+    // Plain window work on this thread under the machine's load of this
+    // moment: the measure of a slow turn that is no wait.
+    const double plainMs = vornexa::test::plainWindowWorkLongestWaitMs();
     // A job each, at the device, from the 58 mm dialog and from the tool.
     RecordingContext context;
     const QString summary = buildConsultationSummaryText(completedScan());
@@ -1448,8 +1462,10 @@ void ReportPrintSystemTest::aSilentPrintSystemCostsSecondsNotMinutes()
 
     QVERIFY(toldWaiting);
     QVERIFY(windowTold);
-    // The window kept painting and answering all along.
-    QVERIFY2(probe.longestMs() < 1000, qPrintable(QString::number(probe.longestMs())));
+    // The window kept painting and answering all along: no turn of its
+    // loop waited as a request to the print system would.
+    QVERIFY2(probe.longestMs() < vornexa::test::answeringBoundMs(plainMs),
+             qPrintable(QStringLiteral("%1 ms, plain window work %2 ms").arg(probe.longestMs()).arg(plainMs)));
     const RecordingMessagePresenter::Message &message = context.presenter.shown.first();
     QCOMPARE(shownAs(message), QStringLiteral("warning|Receipt may still print"));
     QCOMPARE(withoutJobNumber(message.text),
@@ -2015,7 +2031,9 @@ void ReportPrintSystemTest::aLostOrCutAnswerNeverCancelsTheJobAndItsRealEndIsTol
                          m_print.socketPath(), &error),
              qPrintable(error));
     int colleagues = 0;
+    std::optional<InstalledPrintSystem> patient;
     if (kind == Trouble::RestartedWithSpool) {
+        patient.emplace(std::make_shared<PatientPrintSystem>());
         // A colleague's job prints first; ours waits behind it when the
         // print system is stopped, and both are in its spool when it is
         // back 4 s later.

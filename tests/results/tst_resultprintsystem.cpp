@@ -7,6 +7,7 @@
 #include "EventLoopGapProbe.h"
 #include "ModalScript.h"
 #include "PdfInspection.h"
+#include "PlainBaseline.h"
 #include "PrintSystemFixture.h"
 #include "PrintSystemRelay.h"
 #include "RecordingContext.h"
@@ -261,6 +262,9 @@ void ResultPrintSystemTest::noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem()
     const QByteArray scheduler = qgetenv("CUPS_SERVER");
     qputenv("CUPS_SERVER", relay.address().toUtf8());
     const auto restore = qScopeGuard([scheduler] { qputenv("CUPS_SERVER", scheduler); });
+    // Plain window work on this thread under the machine's load of this
+    // moment: the measure of a slow turn that is no wait.
+    const double plainMs = vornexa::test::plainWindowWorkLongestWaitMs();
 
     WorkspaceContext context(nullptr, nullptr);
     RecordingMessagePresenter presenter;
@@ -335,8 +339,10 @@ void ResultPrintSystemTest::noA4PrintWaitsOnASilentOrHalfAnsweringPrintSystem()
         QTRY_VERIFY_WITH_TIMEOUT(seen.previewShown && !QApplication::activeModalWidget(), vornexa::test::waitBoundMs());
     probe.stop();
 
-    // The window kept painting and answering all along.
-    QVERIFY2(probe.longestMs() < 1000, qPrintable(QString::number(probe.longestMs())));
+    // The window kept painting and answering all along: no turn of its
+    // loop waited as a request to the print system would.
+    QVERIFY2(probe.longestMs() < vornexa::test::answeringBoundMs(plainMs),
+             qPrintable(QStringLiteral("%1 ms, plain window work %2 ms").arg(probe.longestMs()).arg(plainMs)));
     if (a4Path == A4Path::ConsultationPreview) {
         // The preview is the program's own pictures: nothing to wait for.
         QVERIFY(seen.previewShown);

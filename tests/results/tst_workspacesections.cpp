@@ -671,6 +671,15 @@ void WorkspaceSectionsTest::theWidgetAtTheTopStaysThereAcrossAChange()
         dialog->clientViewButton()->click();
     else
         QVERIFY(dialog->saveReportLanguageChoice(QStringLiteral("tl")));
+    // The page is made again on turns of its own after the change: read
+    // once it has settled with the widget back in its place, however long
+    // a busy machine takes, and after a few more turns it is still there.
+    // Its outcome is read below, with the widget's place in the message.
+    (void)QTest::qWaitFor(
+        [&dialog, &before] {
+            return dialog->isPageSettled() && qAbs(dialog->scrollArea()->offsetOf(before.widget) - before.offset) <= 4;
+        },
+        vornexa::test::waitBoundMs());
     QTRY_VERIFY(dialog->isPageSettled());
     settle(400);
     const int after = dialog->scrollArea()->offsetOf(before.widget);

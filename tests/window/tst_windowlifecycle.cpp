@@ -6,6 +6,7 @@
 #include "RecordingContext.h"
 #include "ScriptedFrameSource.h"
 #include "TestSupport.h"
+#include "ThreadSleepClock.h"
 #include "WindowTestSupport.h"
 #include "liveblood/CameraCaptureWorker.h"
 #include "liveblood/CameraController.h"
@@ -94,11 +95,13 @@ void TestWindowLifecycle::closeWithoutCameraClosesAtOnce()
 {
     CameraViewer window;
     QVERIFY(QTest::qWaitForWindowExposed(&window, vornexa::test::waitBoundMs()));
-    QElapsedTimer clock;
-    clock.start();
+    vornexa::test::ThreadSleepClock slept;
+    slept.start();
     QVERIFY(window.close());
-    // Not the 3.5 s a camera stop may wait: nothing was waited for.
-    QVERIFY2(clock.elapsed() < 3400, qPrintable(QString::number(clock.elapsed())));
+    // Not the 3.5 s a camera stop may wait: nothing was waited for. The
+    // window's thread may wait for a core on a busy machine, which is no
+    // wait of the close's own, so its sleep is what counts.
+    QVERIFY2(slept.sleptMs() < 3400, qPrintable(QString::number(slept.sleptMs())));
     QVERIFY(!window.isVisible());
 }
 
@@ -124,12 +127,18 @@ void TestWindowLifecycle::closeWhileWorkerHangsKeepsTheWindow()
     auto log = std::make_unique<vornexa::test::LogRecorder>();
     QElapsedTimer clock;
     clock.start();
+    vornexa::test::ThreadSleepClock slept;
+    slept.start();
     QVERIFY(!window.close());
+    const double sleptMs = slept.sleptMs();
     QVERIFY2(log->warnings.contains(QStringLiteral("[Camera] The camera did not stop within 3.5 seconds. "
                                                    "Disconnect and reconnect the device, then try again.")),
              qPrintable(log->warnings.join(QLatin1Char('\n'))));
     log.reset();
     QVERIFY(clock.elapsed() >= 3400);
+    // The stop's wait is a sleep of the window's thread, as the check of a
+    // close that waits for nothing reads it.
+    QVERIFY2(sleptMs >= 3000, qPrintable(QString::number(sleptMs)));
     QVERIFY(window.isVisible());
     QCOMPARE(messages.messages,
              QStringList{QStringLiteral("Camera is still stopping|The camera did not stop within 3.5 seconds. "
