@@ -12,6 +12,7 @@
 #include "platform/ShownClientText.h"
 #include "platform/StoredTimeText.h"
 #include "storage/Branding.h"
+#include "storage/ClientIntakeRecord.h"
 #include "storage/PrivateFiles.h"
 #include "storage/ProtectedDataStore.h"
 
@@ -189,7 +190,7 @@ ConsultationReportResult createConsultationPdf(const QJsonObject &sessionRecord,
     ConsultationReportResult result;
     result.reportLanguage = normalizeReportLanguage(language);
 
-    const QJsonObject client = sessionRecord.value(QStringLiteral("client")).toObject();
+    const QJsonObject client = readClientAnswers(sessionRecord.value(QStringLiteral("client")).toObject());
     const QString clientName = client.value(QStringLiteral("name")).toString();
     // A name of only blanks or invisible characters is no name.
     if (clientValueShowsNothing(clientName)) {

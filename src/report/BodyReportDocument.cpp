@@ -6,6 +6,7 @@
 #include "report/ReportColors.h"
 #include "report/ReportConstants.h"
 #include "report/ReportText.h"
+#include "storage/ClientIntakeRecord.h"
 #include "storage/JsonValues.h"
 
 #include <QJsonValue>
@@ -86,7 +87,7 @@ QString reportDocumentStyleSheet()
 
 QString buildClientHeaderHtml(const QJsonObject &scanRecord, const QString &title)
 {
-    const QJsonObject client = scanRecord.value(QStringLiteral("client")).toObject();
+    const QJsonObject client = readClientAnswers(scanRecord.value(QStringLiteral("client")).toObject());
     const QString notRecorded = QString::fromUtf8(kNotRecorded);
     const QString name = reportHtmlEscape(valueTextOr(client.value(QStringLiteral("name")), notRecorded));
     const QString age = reportHtmlEscape(valueTextOr(client.value(QStringLiteral("age")), notRecorded));

@@ -7,6 +7,7 @@
 #include "report/BodyReportModel.h"
 #include "report/ReportConstants.h"
 #include "report/ReportText.h"
+#include "storage/ClientIntakeRecord.h"
 #include "storage/JsonValues.h"
 
 using namespace ReportConstants;
@@ -35,7 +36,7 @@ QString buildConsultationSummaryText(const QJsonObject &scanRecord)
     if (!model.value(QStringLiteral("ready")).toBool(false))
         return QString();
 
-    const QJsonObject client = scanRecord.value(QStringLiteral("client")).toObject();
+    const QJsonObject client = readClientAnswers(scanRecord.value(QStringLiteral("client")).toObject());
     const QJsonObject assessment = model.value(QStringLiteral("intake_assessment")).toObject();
 
     QString text =

@@ -14,6 +14,7 @@
 #include "results/WaitCursor.h"
 #include "sections/PreventionReviewText.h"
 #include "sections/SectionsConstants.h"
+#include "storage/ClientIntakeRecord.h"
 #include "storage/WorkstationContext.h"
 #include "storage/WorkstationSettings.h"
 
@@ -199,7 +200,7 @@ void ResultPrintActions::showA4Preview(const std::shared_ptr<const ConsultationR
 
 QString ResultPrintActions::proposedA4Path() const
 {
-    const QJsonObject client = m_record().value(QLatin1String(K::kKeyClient)).toObject();
+    const QJsonObject client = readClientAnswers(m_record().value(QLatin1String(K::kKeyClient)).toObject());
     const QJsonValue name = client.value(QLatin1String(K::kKeyName));
     const QString clientName = name.isString() ? name.toString() : QStringLiteral("Client");
     return documentsFolder() + QLatin1String(K::kA4FilePrefix) + cleanReportFileName(clientName) + QLatin1Char('-')

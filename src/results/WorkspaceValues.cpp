@@ -7,6 +7,7 @@
 #include "consultation/core/ReportTranslation.h"
 #include "platform/ShownClientText.h"
 #include "results/ResultsConstants.h"
+#include "storage/ClientIntakeRecord.h"
 
 namespace K = vornexa::results;
 
@@ -20,7 +21,7 @@ WorkspaceValues WorkspaceValues::derive(const QJsonObject &record, const QString
     values.scanTime = scanTime;
     // What the cards show: the client's answers and the document's quotes of
     // them as every output shows them; the record itself stays as stored.
-    values.client = shownClientStrings(record.value(QLatin1String(K::kKeyClient))).toObject();
+    values.client = shownClientStrings(readClientAnswers(record.value(QLatin1String(K::kKeyClient)).toObject())).toObject();
     // The forms the cards show answers in are kept whole inside composed
     // lines ("Concern: <answer>", an answer's lines joined with blanks).
     values.clientStrings = collectClientTextForms(values.client);

@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 
 // ---- Answers and active client ----------------------------------------------------
 
@@ -98,6 +99,47 @@ QString buildClientIntakeSummary(const ClientIntakeAnswers &answers)
     return summary;
 }
 
+namespace {
+
+// One answer as text: a number in its shortest decimal form, a boolean as
+// the words the four-page report prints; a text or anything else as it is.
+QJsonValue answerAsText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Double: return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Bool: return QString::fromLatin1(value.toBool() ? "Yes" : "No");
+    default: return value;
+    }
+}
+
+} // namespace
+
+QJsonObject readClientAnswers(const QJsonObject &client)
+{
+    QJsonObject read = client;
+    const auto readKey = [&read](const char *key) {
+        const QString name = QString::fromUtf8(key);
+        const auto it = read.find(name);
+        if (it == read.end())
+            return;
+        if (it.value().isArray()) {
+            QJsonArray elements = it.value().toArray();
+            for (auto element = elements.begin(); element != elements.end(); ++element)
+                *element = answerAsText(*element);
+            it.value() = elements;
+        } else {
+            it.value() = answerAsText(it.value());
+        }
+    };
+    for (const char *key : intake::kScreeningKeys)
+        readKey(key);
+    for (const char *key : intake::kAnswerKeys)
+        readKey(key);
+    for (const char *key : {intake::kKeyComplaints, intake::kKeyConcerns, intake::kKeyGoals, intake::kKeyConditions})
+        readKey(key);
+    return read;
+}
+
 // ---- Store ------------------------------------------------------------------------------
 
 bool saveClientIntakeRecord(const QJsonObject &record, QString *error)
@@ -115,7 +157,7 @@ bool saveClientIntakeRecord(const QJsonObject &record, QString *error)
 QJsonObject loadClientIntakeRecord()
 {
     const QJsonDocument document = loadProtectedJson(QString::fromUtf8(intake::kLastPatientFile));
-    return document.isObject() ? document.object() : QJsonObject();
+    return document.isObject() ? readClientAnswers(document.object()) : QJsonObject();
 }
 
 QJsonObject loadClientIntakeRecordFor(const QString &activeClientName)

@@ -57,6 +57,13 @@ QJsonObject buildClientIntakeRecord(const ClientIntakeAnswers &answers);
 // fixed order, then the reported-conditions block when any box is checked.
 QString buildClientIntakeSummary(const ClientIntakeAnswers &answers);
 
+// The answers as the program writes them, whatever wrote the file: an
+// answer field (the screening keys, name to followup_preference, the
+// concerns, goal and conditions) holding a JSON number reads as its
+// shortest decimal text, and one holding true or false as "Yes" or "No", so
+// every output reads an imported answer alike. Other members are kept.
+QJsonObject readClientAnswers(const QJsonObject &client);
+
 // Writes the record as last_patient_info.json (replacing the whole
 // document, with a backup first). On failure logs "[Client session] <error>".
 bool saveClientIntakeRecord(const QJsonObject &record, QString *error = nullptr);

@@ -111,6 +111,8 @@ private Q_SLOTS:
     void theToolPrintsTheTextAReaderReadsInEveryLanguage();
     void theIntakesSexAndTheMissingValuesReadInTheLanguage_data();
     void theIntakesSexAndTheMissingValuesReadInTheLanguage();
+    void anImportedNumberOrBooleanAnswerReadsAsItsTextOnEveryOutput_data();
+    void anImportedNumberOrBooleanAnswerReadsAsItsTextOnEveryOutput();
 };
 
 void TestConsultationSummaryText::initTestCase()
@@ -275,12 +277,13 @@ void TestConsultationSummaryText::listAnswersAndNumericAgesPrintAsRecorded()
                                                     {"wellness_goals", QJsonArray{" ", ""}}}}};
     const QString concise = composeConsultationSummaryText(record, {}, false, "en");
     QVERIFY(concise.contains("\nAge / sex: 61.5 /\n"));
-    QVERIFY(concise.contains("YOUR MAIN CONCERN\nPoor sleep; Headaches\n"));
+    // A number in a list reads as its text, as on the four-page report.
+    QVERIFY(concise.contains("YOUR MAIN CONCERN\nPoor sleep; 7; Headaches\n"));
     QVERIFY(concise.contains("YOUR GOAL\nConfirm together\n"));
 
     const QString extended = composeConsultationSummaryText(record, {}, true, "en");
     QVERIFY(extended.contains("\nAGE/SEX: 61.5 / --\n"));
-    QVERIFY(extended.contains("CLIENT'S MAIN CONCERN\nPoor sleep; Headaches\n"));
+    QVERIFY(extended.contains("CLIENT'S MAIN CONCERN\nPoor sleep; 7; Headaches\n"));
     QVERIFY(extended.contains("WELLNESS GOAL\nNot recorded\n"));
 }
 
@@ -692,4 +695,50 @@ void TestConsultationSummaryText::theClientsLinesPrintAsTypedAndTheProgramsWords
         for (const char *heading : {"REPORT BASIS", "YOUR MAIN CONCERN", "YOUR GOAL"})
             QVERIFY2(!lines.contains(QString::fromUtf8(heading)), heading);
     }
+}
+
+void TestConsultationSummaryText::anImportedNumberOrBooleanAnswerReadsAsItsTextOnEveryOutput_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("imported");
+    QTest::addColumn<QJsonValue>("typed");
+    QTest::newRow("age as a number") << "age" << QJsonValue(42) << QJsonValue("42");
+    QTest::newRow("age with a fraction") << "age" << QJsonValue(20.5) << QJsonValue("20.5");
+    QTest::newRow("sex as a boolean") << "gender" << QJsonValue(true) << QJsonValue("Yes");
+    QTest::newRow("medicines as a number") << "medications" << QJsonValue(5) << QJsonValue("5");
+    QTest::newRow("allergies as false") << "allergies" << QJsonValue(false) << QJsonValue("No");
+    QTest::newRow("concerns as a number") << "concerns" << QJsonValue(3.25) << QJsonValue("3.25");
+    QTest::newRow("a list of a boolean and a number")
+        << "conditions" << QJsonValue(QJsonArray{true, 7}) << QJsonValue(QJsonArray{"Yes", "7"});
+    QTest::newRow("the goal as true") << "wellness_goals" << QJsonValue(true) << QJsonValue("Yes");
+}
+
+void TestConsultationSummaryText::anImportedNumberOrBooleanAnswerReadsAsItsTextOnEveryOutput()
+{
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, imported);
+    QFETCH(QJsonValue, typed);
+    // A record written by another program may hold a number or true/false
+    // where the intake writes text: every output reads it as that text, so
+    // the receipt, the extended text and the four pages agree with each
+    // other and with the same answer typed.
+    const auto outputs = [&key](const QJsonValue &value) {
+        QJsonObject client{{"name", "ANA"}, {"age", "44"}, {"gender", "Female"}};
+        client.insert(key, value);
+        const QJsonObject record{{"client", client}, {"session_id", "c0ffee5a1d2b"}};
+        QStringList texts{composeConsultationSummaryText(record, {}, false, "en"),
+                          composeConsultationSummaryText(record, {}, true, "en")};
+        texts << buildConsultationReportHtml(record, {}, QString(), "Noto Sans", ReportPageLayout::Normal, "en");
+        return texts;
+    };
+    const QStringList fromImported = outputs(imported);
+    const QStringList fromTyped = outputs(typed);
+    QCOMPARE(fromImported.size(), fromTyped.size());
+    for (int i = 0; i < fromTyped.size(); ++i)
+        QCOMPARE(fromImported.at(i), fromTyped.at(i));
+    // And the answer is there to read, not dropped for its type.
+    const QString shown = typed.isArray() ? typed.toArray().first().toString() : typed.toString();
+    QVERIFY2(fromImported.join('\n').contains(shown), qPrintable(shown));
+    if (key == "age")
+        QVERIFY(fromImported.first().contains("\nAge / sex: " + shown + " / Female\n"));
 }

@@ -10,6 +10,7 @@
 #include "knowledge/IntakeFieldLabel.h"
 #include "platform/ShownClientText.h"
 #include "platform/TextCharacters.h"
+#include "storage/ClientIntakeRecord.h"
 #include "storage/JsonValues.h"
 
 #include <QSet>
@@ -541,7 +542,7 @@ QStringList buildConsultationReportHtml(const QJsonObject &sessionRecord, const 
     const bool compact = layout != ReportPageLayout::Normal;
 
     PageContext context;
-    context.client = sessionRecord.value(QStringLiteral("client")).toObject();
+    context.client = readClientAnswers(sessionRecord.value(QStringLiteral("client")).toObject());
     context.budgets = compact ? K::kCompactBudgets : K::kNormalBudgets;
     context.language = code;
     context.safety = safetyLines(context.client, layout, context.budgets.medicines);

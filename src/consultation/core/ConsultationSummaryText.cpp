@@ -17,6 +17,7 @@
 #include "sections/PreventionReviewText.h"
 #include "storage/Branding.h"
 #include "storage/ClientIntakeConstants.h"
+#include "storage/ClientIntakeRecord.h"
 #include "storage/JsonValues.h"
 
 #include <QDateTime>
@@ -155,7 +156,7 @@ QStringList firstTexts(const QJsonArray &values, int limit)
 
 QString composeConcise(const QJsonObject &record, const QJsonObject &document, const Branding &branding)
 {
-    const QJsonObject client = record.value(QStringLiteral("client")).toObject();
+    const QJsonObject client = readClientAnswers(record.value(QStringLiteral("client")).toObject());
     const QJsonObject brief = document.contains(QStringLiteral("consultation_brief"))
                                   ? document.value(QStringLiteral("consultation_brief")).toObject()
                                   : buildConsultationBrief(client, document);
@@ -253,7 +254,7 @@ QString composeConcise(const QJsonObject &record, const QJsonObject &document, c
 
 QString composeExtended(const QJsonObject &record, const QJsonObject &document, const Branding &branding)
 {
-    const QJsonObject client = record.value(QStringLiteral("client")).toObject();
+    const QJsonObject client = readClientAnswers(record.value(QStringLiteral("client")).toObject());
     const QJsonObject pc = document.value(QStringLiteral("personalized_consultation")).toObject();
     const QJsonObject bmi = document.value(QStringLiteral("bmi_profile")).toObject();
     const QJsonObject plan = document.value(QStringLiteral("philippine_lifestyle_plan")).toObject();
@@ -629,7 +630,7 @@ QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const Q
     if (code == QString::fromUtf8(K::kLanguageEnglish))
         return withoutClientMarks(composeEnglish(sessionRecord, consultation, extended));
 
-    const QStringList protectedTerms = collectClientTextForms(sessionRecord.value(QStringLiteral("client")).toObject());
+    const QStringList protectedTerms = collectClientTextForms(readClientAnswers(sessionRecord.value(QStringLiteral("client")).toObject()));
     const QJsonObject translated = translateJsonValue(consultation, code, protectedTerms).toObject();
     // The lines come back without the client's marks; a mark the client
     // typed is kept as typed.

@@ -15,6 +15,7 @@
 #include "knowledge/SummaryHeading.h"
 #include "platform/CoreDumps.h"
 #include "platform/PrivateFolders.h"
+#include "storage/ClientIntakeRecord.h"
 
 #include <QApplication>
 #include <QFile>
@@ -209,7 +210,7 @@ int mindMapPdfCommand(const QStringList &arguments)
         return badArgument(error);
     if (!record.isObject())
         return badArgument(QString::fromUtf8(kToolNotObject).arg(arguments.at(1)));
-    const QJsonObject client = record.object().value(QLatin1String(C::kKeyRecordClient)).toObject();
+    const QJsonObject client = readClientAnswers(record.object().value(QLatin1String(C::kKeyRecordClient)).toObject());
     // A stored document may predate the lifestyle-only program: the same
     // pass the workspace runs brings its phases and matrix up to date.
     const QJsonObject consultation =
