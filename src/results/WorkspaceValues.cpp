@@ -21,7 +21,8 @@ WorkspaceValues WorkspaceValues::derive(const QJsonObject &record, const QString
     values.scanTime = scanTime;
     // What the cards show: the client's answers and the document's quotes of
     // them as every output shows them; the record itself stays as stored.
-    values.client = shownClientStrings(readClientAnswers(record.value(QLatin1String(K::kKeyClient)).toObject())).toObject();
+    values.client =
+        shownClientStrings(readClientAnswers(record.value(QLatin1String(K::kKeyClient)).toObject())).toObject();
     // The forms the cards show answers in are kept whole inside composed
     // lines ("Concern: <answer>", an answer's lines joined with blanks).
     values.clientStrings = collectClientTextForms(values.client);

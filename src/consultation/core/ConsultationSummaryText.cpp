@@ -630,7 +630,8 @@ QString composeConsultationSummaryText(const QJsonObject &sessionRecord, const Q
     if (code == QString::fromUtf8(K::kLanguageEnglish))
         return withoutClientMarks(composeEnglish(sessionRecord, consultation, extended));
 
-    const QStringList protectedTerms = collectClientTextForms(readClientAnswers(sessionRecord.value(QStringLiteral("client")).toObject()));
+    const QStringList protectedTerms =
+        collectClientTextForms(readClientAnswers(sessionRecord.value(QStringLiteral("client")).toObject()));
     const QJsonObject translated = translateJsonValue(consultation, code, protectedTerms).toObject();
     // The lines come back without the client's marks; a mark the client
     // typed is kept as typed.
