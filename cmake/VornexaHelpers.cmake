@@ -36,6 +36,17 @@ endfunction()
 # empty; stretched as vornexa_test_timeout says), the same bound for each
 # of its test functions, and its environment: the offscreen platform unless
 # display is true, the virtual screen's size and the scale when given.
+# Registers one ctest test that runs program with the given arguments; a
+# test that needs a screen gets an X display of its own.
+function(_vornexa_add_ctest name program display)
+  if(display)
+    add_test(NAME ${name}
+      COMMAND bash "${CMAKE_SOURCE_DIR}/tests/support/run-on-own-display.sh" $<TARGET_FILE:${program}> ${ARGN})
+  else()
+    add_test(NAME ${name} COMMAND ${program} ${ARGN})
+  endif()
+endfunction()
+
 function(_vornexa_set_test_run name display timeout screen scale)
   if(NOT timeout)
     set(timeout 300)
@@ -77,13 +88,7 @@ function(vornexa_add_test name)
     VORNEXA_BIN_DIR="${VORNEXA_BIN_DIR}"
     VORNEXA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VORNEXA_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/tests")
-  if(ARG_DISPLAY)
-    # Each test that needs a screen gets an X display of its own.
-    add_test(NAME ${name}
-      COMMAND bash "${CMAKE_SOURCE_DIR}/tests/support/run-on-own-display.sh" $<TARGET_FILE:${name}> ${ARG_ARGS})
-  else()
-    add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
-  endif()
+  _vornexa_add_ctest(${name} ${name} "${ARG_DISPLAY}" ${ARG_ARGS})
   _vornexa_set_test_run("${name}" "${ARG_DISPLAY}" "${ARG_TIMEOUT}" "${ARG_SCREEN}" "${ARG_SCALE}")
   set_property(GLOBAL APPEND PROPERTY VORNEXA_TEST_PROGRAMS ${name})
   set_property(GLOBAL PROPERTY VORNEXA_TEST_RUN_${name} "${ARG_DISPLAY}" "${ARG_SCREEN}" "${ARG_SCALE}")
@@ -123,12 +128,7 @@ function(vornexa_add_test_part test name)
   list(GET run 0 display)
   list(GET run 1 screen)
   list(GET run 2 scale)
-  if(display)
-    add_test(NAME ${name}
-      COMMAND bash "${CMAKE_SOURCE_DIR}/tests/support/run-on-own-display.sh" $<TARGET_FILE:${test}> ${ARG_ARGS})
-  else()
-    add_test(NAME ${name} COMMAND ${test} ${ARG_ARGS})
-  endif()
+  _vornexa_add_ctest(${name} ${test} "${display}" ${ARG_ARGS})
   _vornexa_set_test_run("${name}" "${display}" "${ARG_TIMEOUT}" "${screen}" "${scale}")
   _vornexa_record_registration(${test} ${name} "${display}" "${screen}" "${scale}" "${ARG_ARGS}")
 endfunction()
