@@ -236,7 +236,12 @@ void A4PreviewTest::zoomTo300PercentKeepsTheWindowAnsweringAndDrawsThePagesSharp
     }});
 
     actions.previewA4Consultation();
-    QTRY_VERIFY_WITH_TIMEOUT(looked && !QApplication::activeModalWidget(), 4 * vornexa::test::waitBoundMs());
+    // A check that failed in the script ends the preview; the wait ends
+    // with it.
+    QTRY_VERIFY_WITH_TIMEOUT((looked || QTest::currentTestFailed()) && !QApplication::activeModalWidget(),
+                             4 * vornexa::test::waitBoundMs());
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(longest <= bound, qPrintable(QStringLiteral("%1 ms, bound %2 ms").arg(longest).arg(bound)));
     QVERIFY(drawn >= shown);
     QVERIFY(presenter.shown.isEmpty());
@@ -318,7 +323,12 @@ void A4PreviewTest::pagesFillTheViewAndFollowItsWidth()
     probe.start();
     actions.previewA4Consultation();
     probe.mark();
-    QTRY_VERIFY_WITH_TIMEOUT(looked && !QApplication::activeModalWidget(), 4 * vornexa::test::waitBoundMs());
+    // A check that failed in the script ends the preview; the wait ends
+    // with it.
+    QTRY_VERIFY_WITH_TIMEOUT((looked || QTest::currentTestFailed()) && !QApplication::activeModalWidget(),
+                             4 * vornexa::test::waitBoundMs());
+    if (QTest::currentTestFailed())
+        return;
     probe.stop();
     qInfo("preview opened after %.0f ms; longest wait of the window's loop meanwhile: %.0f ms", openedAfterMs,
           probe.longestMs(0, openedAfterMs));

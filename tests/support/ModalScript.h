@@ -2,10 +2,13 @@
 
 // Answers the modal windows a test's action brings up, one handler each, in
 // the order they appear, as an operator would; windows beyond the script are
-// closed. chooseFile answers a file dialog, printOnQueue the A4 print dialog.
+// closed. Once a check has failed, the window in hand and any later one are
+// ended, so the test reports the failure instead of waiting on them.
+// chooseFile answers a file dialog, printOnQueue the A4 print dialog.
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -35,10 +38,17 @@ public:
             seen << QString::fromLatin1(modal->metaObject()->className()) + QStringLiteral(": ") + modal->windowTitle();
             if (auto *box = qobject_cast<QMessageBox *>(modal))
                 texts << box->text();
-            if (!m_handlers.isEmpty())
+            if (!m_handlers.isEmpty() && !QTest::currentTestFailed())
                 m_handlers.takeFirst()(modal);
             else
                 modal->close();
+            // A check that failed inside a handler returns from it early and
+            // leaves its window open: the action that opened it would wait
+            // on it until the program's time-out, and the log would never
+            // say which check failed. The window is ended as rejected, past
+            // any question its close would ask.
+            if (QTest::currentTestFailed() && m_last && m_last->isVisible())
+                endModal(m_last);
         });
         m_poll.start(20);
     }
@@ -48,6 +58,14 @@ public:
     QStringList texts;
 
 private:
+    static void endModal(QWidget *modal)
+    {
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->close();
+    }
+
     QList<Handler> m_handlers;
     QTimer m_poll;
     QPointer<QWidget> m_last;
