@@ -27,14 +27,14 @@ class ReportTextTableTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void tableHoldsExactly397Rows()
+    void tableHoldsExactly398Rows()
     {
         const ReportTextTable &table = reportTextTable();
-        QCOMPARE(table.rowCount(), 397);
-        QVERIFY(!table.english(396).isEmpty());
-        QVERIFY(!table.tagalog(396).isEmpty());
-        QVERIFY(!table.cebuano(396).isEmpty());
-        QVERIFY(table.english(397).isNull());
+        QCOMPARE(table.rowCount(), 398);
+        QVERIFY(!table.english(397).isEmpty());
+        QVERIFY(!table.tagalog(397).isEmpty());
+        QVERIFY(!table.cebuano(397).isEmpty());
+        QVERIFY(table.english(398).isNull());
         QVERIFY(table.english(-1).isNull());
     }
 
