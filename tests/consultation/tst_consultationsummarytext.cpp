@@ -678,9 +678,10 @@ void TestConsultationSummaryText::theProgramsOwnLinesReadInTheLanguage()
             if (!recordWords.contains(found.toCaseFolded()) && !figure.match(found).hasMatch())
                 programWords << found;
         }
-        QVERIFY2(programWords.isEmpty(),
-                 qPrintable(QString("English left: \"%1\" (%2)\n%3")
-                                .arg(line, programWords.join(' '), translated.join('\n'))));
+        QVERIFY2(
+            programWords.isEmpty(),
+            qPrintable(
+                QString("English left: \"%1\" (%2)\n%3").arg(line, programWords.join(' '), translated.join('\n'))));
         ++checked;
     }
     // The record's own lines are there to be compared: the check looked at
@@ -699,9 +700,8 @@ void TestConsultationSummaryText::theDateLinesMonthReadsInTheLanguage_data()
         int month;
         const char *shown;
     } rows[] = {
-        {"en", 12, "Dec"}, {"tl", 1, "Ene"}, {"tl", 6, "Hun"}, {"tl", 9, "Set"},
-        {"tl", 12, "Dis"}, {"cb", 2, "Peb"}, {"cb", 8, "Ago"}, {"cb", 9, "Sep"},
-        {"cb", 10, "Okt"},
+        {"en", 12, "Dec"}, {"tl", 1, "Ene"}, {"tl", 6, "Hun"}, {"tl", 9, "Set"},  {"tl", 12, "Dis"},
+        {"cb", 2, "Peb"},  {"cb", 8, "Ago"}, {"cb", 9, "Sep"}, {"cb", 10, "Okt"},
     };
     for (const auto &row : rows)
         QTest::addRow("%s month %d", row.language, row.month) << row.language << row.month << row.shown;

@@ -121,7 +121,8 @@ private Q_SLOTS:
             if (!placeholders(table.english(row)).isEmpty())
                 rows.append(row);
         }
-        QCOMPARE(rows, (QList<int>{1, 2, 25, 40, 41, 320, 321, 322, 325, 329, 344, 348, 350, 353, 354, 357, 366, 368, 369}));
+        QCOMPARE(rows,
+                 (QList<int>{1, 2, 25, 40, 41, 320, 321, 322, 325, 329, 344, 348, 350, 353, 354, 357, 366, 368, 369}));
     }
 
     void foldedKeysAreUnique()
