@@ -115,7 +115,7 @@ private Q_SLOTS:
         const vornexa::test::ProcessResult result = docs({QStringLiteral("table")});
         QCOMPARE(result.exitCode, 0);
         const QStringList lines = QString::fromUtf8(result.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 329);
+        QCOMPARE(lines.size(), 398);
         QCOMPARE(lines.at(111), QStringLiteral("111\tOverview\tPangkalahatang buod\tKinatibuk-ang sumaryo"));
         for (const QString &line : lines)
             QCOMPARE(line.count(QLatin1Char('\t')), 3);

@@ -27,9 +27,11 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -113,6 +115,10 @@ private Q_SLOTS:
     void theIntakesSexAndTheMissingValuesReadInTheLanguage();
     void anImportedNumberOrBooleanAnswerReadsAsItsTextOnEveryOutput_data();
     void anImportedNumberOrBooleanAnswerReadsAsItsTextOnEveryOutput();
+    void theProgramsOwnLinesReadInTheLanguage_data();
+    void theProgramsOwnLinesReadInTheLanguage();
+    void theDateLinesMonthReadsInTheLanguage_data();
+    void theDateLinesMonthReadsInTheLanguage();
 };
 
 void TestConsultationSummaryText::initTestCase()
@@ -607,6 +613,123 @@ void TestConsultationSummaryText::theIntakesSexAndTheMissingValuesReadInTheLangu
     // program's word too, wherever the wrap puts it.
     for (const QString &line : missing)
         QVERIFY2(conciseText.contains(line + ' '), qPrintable(line + "\n" + conciseText));
+}
+
+void TestConsultationSummaryText::theProgramsOwnLinesReadInTheLanguage_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("extended");
+    // The rich record fills every section; the sparse one takes the
+    // program's words for what is missing.
+    for (const char *record : {"summary-rich-record.json", "summary-sparse-record.json"}) {
+        for (const char *language : {"tl", "cb"}) {
+            for (bool extended : {false, true})
+                QTest::addRow("%s %s %s", record, language, extended ? "extended" : "concise")
+                    << record << language << extended;
+        }
+    }
+}
+
+// A line printed as in English is the program's own untranslated wording
+// unless every word of it is the record's (the client's values and the
+// saved document's texts, which stay as they were written or as the
+// translation of the document gave them) or a unit or name that reads alike
+// in every language.
+void TestConsultationSummaryText::theProgramsOwnLinesReadInTheLanguage()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, language);
+    QFETCH(bool, extended);
+    const QJsonObject saved = readRecord(record);
+    QSet<QString> recordWords{"bmi", "kg", "m2", "vorn", "ph", "am", "pm"};
+    static const QRegularExpression word("[\\p{L}\\p{N}']+");
+    std::function<void(const QJsonValue &)> collect = [&](const QJsonValue &value) {
+        if (value.isString()) {
+            for (auto it = word.globalMatch(value.toString()); it.hasNext();)
+                recordWords.insert(it.next().captured().toCaseFolded());
+        } else if (value.isArray()) {
+            for (const QJsonValue &element : value.toArray())
+                collect(element);
+        } else if (value.isObject()) {
+            for (const QJsonValue &element : value.toObject())
+                collect(element);
+        }
+    };
+    collect(saved);
+
+    const auto printedLines = [&](const QString &code) {
+        QStringList lines = plainSummaryText(summaryOf(saved, extended, code)).split('\n');
+        // The clinic's name and the title head every language alike; the
+        // sparse record's extended date is the moment of printing.
+        const int title = lines.indexOf("WELLNESS CONSULTATION SUMMARY");
+        lines = lines.mid(title + 1);
+        return lines;
+    };
+    const QStringList english = printedLines("en");
+    const QStringList translated = printedLines(language);
+    QVERIFY(translated.size() > 10);
+    int checked = 0;
+    for (const QString &line : translated) {
+        if (!english.contains(line))
+            continue;
+        QStringList programWords;
+        for (auto it = word.globalMatch(line); it.hasNext();) {
+            const QString found = it.next().captured();
+            // A figure (a list's number, a percentage) reads alike.
+            static const QRegularExpression figure("^[0-9]+$");
+            if (!recordWords.contains(found.toCaseFolded()) && !figure.match(found).hasMatch())
+                programWords << found;
+        }
+        QVERIFY2(
+            programWords.isEmpty(),
+            qPrintable(
+                QString("English left: \"%1\" (%2)\n%3").arg(line, programWords.join(' '), translated.join('\n'))));
+        ++checked;
+    }
+    // The record's own lines are there to be compared: the check looked at
+    // something.
+    QVERIFY(checked > 0);
+}
+
+void TestConsultationSummaryText::theDateLinesMonthReadsInTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("shown");
+    const struct
+    {
+        const char *language;
+        int month;
+        const char *shown;
+    } rows[] = {
+        {"en", 12, "Dec"}, {"tl", 1, "Ene"}, {"tl", 6, "Hun"}, {"tl", 9, "Set"},  {"tl", 12, "Dis"},
+        {"cb", 2, "Peb"},  {"cb", 8, "Ago"}, {"cb", 9, "Sep"}, {"cb", 10, "Okt"},
+    };
+    for (const auto &row : rows)
+        QTest::addRow("%s month %d", row.language, row.month) << row.language << row.month << row.shown;
+}
+
+// The month word of the date line is the program's; the figures stay, and
+// a date anywhere else is left to the text it stands in.
+void TestConsultationSummaryText::theDateLinesMonthReadsInTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(int, month);
+    QFETCH(QString, shown);
+    const QString created = QString("2026-%1-14T09:05:00Z").arg(month, 2, 10, QLatin1Char('0'));
+    const QJsonObject record{{"client", QJsonObject{{"name", "ANA"}, {"age", 40}}}, {"created_at", created}};
+    const QString label = translateText("DATE", language);
+    const QString concise = plainSummaryText(composeConsultationSummaryText(record, {}, false, language));
+    QVERIFY2(concise.contains(QString("%1: 14 %2 2026  09:05 AM").arg(label, shown))
+                 || concise.contains(QString("%1: 14 %2 2026 09:05 AM").arg(label, shown)),
+             qPrintable(concise));
+    const QString extended = plainSummaryText(composeConsultationSummaryText(record, {}, true, language));
+    QVERIFY2(extended.contains(QString("%1: %2 14 2026").arg(label, shown)), qPrintable(extended));
+
+    const QString english = QLocale::c().monthName(month, QLocale::ShortFormat);
+    for (const QString &text : {english, QString("14 %1 2026").arg(english), QString("Due %1 14").arg(english)})
+        QCOMPARE(translateText(text, language), text);
 }
 
 VORNEXA_TEST_MAIN_CORE(TestConsultationSummaryText)

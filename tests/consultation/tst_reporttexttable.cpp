@@ -27,14 +27,14 @@ class ReportTextTableTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void tableHoldsExactly329Rows()
+    void tableHoldsExactly398Rows()
     {
         const ReportTextTable &table = reportTextTable();
-        QCOMPARE(table.rowCount(), 329);
-        QVERIFY(!table.english(328).isEmpty());
-        QVERIFY(!table.tagalog(328).isEmpty());
-        QVERIFY(!table.cebuano(328).isEmpty());
-        QVERIFY(table.english(329).isNull());
+        QCOMPARE(table.rowCount(), 398);
+        QVERIFY(!table.english(397).isEmpty());
+        QVERIFY(!table.tagalog(397).isEmpty());
+        QVERIFY(!table.cebuano(397).isEmpty());
+        QVERIFY(table.english(398).isNull());
         QVERIFY(table.english(-1).isNull());
     }
 
@@ -113,7 +113,7 @@ private Q_SLOTS:
         }
     }
 
-    void onlyTheNineTemplateRowsHavePlaceholders()
+    void onlyTheNineteenTemplateRowsHavePlaceholders()
     {
         const ReportTextTable &table = reportTextTable();
         QList<int> rows;
@@ -121,7 +121,8 @@ private Q_SLOTS:
             if (!placeholders(table.english(row)).isEmpty())
                 rows.append(row);
         }
-        QCOMPARE(rows, (QList<int>{1, 2, 25, 40, 41, 320, 321, 322, 325}));
+        QCOMPARE(rows,
+                 (QList<int>{1, 2, 25, 40, 41, 320, 321, 322, 325, 329, 344, 348, 350, 353, 354, 357, 366, 368, 369}));
     }
 
     void foldedKeysAreUnique()

@@ -21,7 +21,7 @@ vornexa::test::ProcessResult generate(const QTemporaryDir &dir, const QByteArray
         return {};
     file.close();
     return vornexa::test::runProcess(QStringLiteral(VORNEXA_TABLE_GENERATOR),
-                                     {file.fileName(), dir.filePath(QStringLiteral("out.inc")), QStringLiteral("329")});
+                                     {file.fileName(), dir.filePath(QStringLiteral("out.inc")), QStringLiteral("398")});
 }
 
 } // namespace
@@ -38,7 +38,7 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, 0);
         QFile out(dir.filePath(QStringLiteral("out.inc")));
         QVERIFY(out.open(QIODevice::ReadOnly));
-        QCOMPARE(out.readAll().count("},\n"), 329);
+        QCOMPARE(out.readAll().count("},\n"), 398);
     }
 
     void aBrokenTableStopsTheBuild_data()
@@ -49,12 +49,12 @@ private Q_SLOTS:
         QByteArray shortTable = good;
         shortTable.chop(1);
         shortTable = shortTable.left(shortTable.lastIndexOf('\n') + 1);
-        QTest::newRow("328 rows") << shortTable << QByteArray("328 rows, expected 329");
-        QTest::newRow("330 rows") << good + "A\tB\tC\n" << QByteArray("330 rows, expected 329");
-        QTest::newRow("empty cell") << QByteArray(shortTable + "A\t\tC\n") << QByteArray("line 329 has an empty cell");
+        QTest::newRow("397 rows") << shortTable << QByteArray("397 rows, expected 398");
+        QTest::newRow("399 rows") << good + "A\tB\tC\n" << QByteArray("399 rows, expected 398");
+        QTest::newRow("empty cell") << QByteArray(shortTable + "A\t\tC\n") << QByteArray("line 398 has an empty cell");
         QTest::newRow("empty last cell") << QByteArray(shortTable + "A\tB\t\n")
-                                         << QByteArray("line 329 has an empty cell");
-        QTest::newRow("two cells") << QByteArray(shortTable + "A\tB\n") << QByteArray("line 329 has 2 cells");
+                                         << QByteArray("line 398 has an empty cell");
+        QTest::newRow("two cells") << QByteArray(shortTable + "A\tB\n") << QByteArray("line 398 has 2 cells");
         QTest::newRow("carriage return") << QByteArray(shortTable + "A\tB\tC\r\n") << QByteArray("carriage return");
     }
 

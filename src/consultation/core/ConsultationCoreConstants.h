@@ -43,7 +43,7 @@ inline constexpr const char *kTagalogNames[] = {"tl", "fil", "filipino", "tagalo
 inline constexpr const char *kCebuanoNames[] = {"cb", "ceb", "cebuano", "bisaya"};
 
 // ---- Text table -------------------------------------------------------
-inline constexpr int kReportTextRowCount = 329;
+inline constexpr int kReportTextRowCount = 398;
 
 // ---- Translation ------------------------------------------------------
 // Templates and sentence splitting stop at this depth.

@@ -34,6 +34,9 @@ namespace K = ConsultationCoreConstants;
 namespace {
 
 constexpr char kSumDateLabel[] = "DATE: ";
+constexpr char kDateLabelWord[] = "DATE";
+// The table's key of a month word is the short month and this suffix.
+constexpr char kMonthRowSuffix[] = " (month)";
 constexpr char kExtDash[] = "--";
 constexpr char kExtBasisLead[] = "Based on recorded client intake.";
 constexpr char kExtBasisScope[] = "Not a diagnosis or risk prediction, organ score, or VORN measurement.";
@@ -514,12 +517,33 @@ bool carriesOn(const QString &line)
     return endsInsideEntry(lineEnd(line)) || endsInsideCutWord(lineEnd(line));
 }
 
+// The date's month word in the report's language. The table keys a month
+// with a suffix of its own, so that no other text that reads like a short
+// month ("May", a date in a cell) is ever taken for one.
+QString translatedDateWords(const QString &date, const QString &code)
+{
+    QStringList words = date.split(QLatin1Char(' '));
+    for (QString &word : words) {
+        for (int month = 1; month <= 12; ++month) {
+            if (word != QLocale::c().monthName(month, QLocale::ShortFormat))
+                continue;
+            const QString key = word + QString::fromUtf8(kMonthRowSuffix);
+            const QString translated = translateText(key, code);
+            if (translated != key)
+                word = translated;
+            break;
+        }
+    }
+    return words.join(QLatin1Char(' '));
+}
+
 // A label line's value with the program's own words in it translated: the
 // client's marked words stay as written, and of the rest only a piece
 // between the " / " separators that is exactly one of the program's values
 // (the intake's sex choices, the placeholder for a missing value) is a word
-// to translate; dates and the session reference stay as written.
-QString translatedLabelValue(const QString &value, const QString &code)
+// to translate, and on the date line the month; the figures of the date and
+// the session reference stay as written.
+QString translatedLabelValue(const QString &value, const QString &code, bool dateLine)
 {
     const auto programWords = [&](const QString &plain) {
         QStringList pieces = plain.split(QStringLiteral(" / "));
@@ -528,6 +552,8 @@ QString translatedLabelValue(const QString &value, const QString &code)
             if (word == QLatin1String(intake::kSexMale) || word == QLatin1String(intake::kSexFemale)
                 || word == QLatin1String(kSumNotRecorded))
                 piece.replace(piece.indexOf(word), word.size(), translateText(word, code));
+            else if (dateLine)
+                piece = translatedDateWords(piece, code);
         }
         return pieces.join(QStringLiteral(" / "));
     };
@@ -570,10 +596,13 @@ QString translateSummaryLines(const QString &english, const QString &code, const
     // after it, which stays as written but for the program's own words.
     const auto translateParagraph = [&](const QString &paragraph) {
         const QRegularExpressionMatch match = labelLine.match(paragraph);
+        // Runs of blanks that set figures apart on the English line are
+        // one blank in the table's wording, as on the printed line.
         if (!match.hasMatch())
-            return translateText(paragraph, code, protectedTerms);
+            return translateText(paragraph.simplified(), code, protectedTerms);
         return translateText(match.captured(1), code, protectedTerms) + QLatin1Char(':')
-               + translatedLabelValue(paragraph.mid(match.capturedEnd(0)), code);
+               + translatedLabelValue(paragraph.mid(match.capturedEnd(0)), code,
+                                      match.captured(1) == QLatin1String(kDateLabelWord));
     };
     QStringList entry;
     const auto flush = [&]() {
