@@ -1,5 +1,6 @@
 #include "results/PersonalPlanSection.h"
 
+#include "consultation/core/ReportTranslation.h"
 #include "platform/ClientValue.h"
 #include "results/ResultCardBuilders.h"
 #include "results/ResultsConstants.h"
@@ -234,15 +235,16 @@ QFrame *PersonalPlanSection::buildPersonalPlanSection(const QJsonObject &report,
                 1);
             // The review time is the client's follow-up answer as typed (or
             // the program's own prompt when there is none). The client's
-            // answer goes in after the caption is translated and the label
-            // is left out of the language pass, so no translation reads it
-            // and no mark is needed to set it off: whatever the client's
-            // other answers hold, nothing but the caption and the answer
-            // reaches the label.
+            // answer is marked as the client's inside the caption: the
+            // language pass translates the caption in whatever language the
+            // page is shown in, now or after a switch, and shows the answer
+            // as typed, even one that reads as a caption of the program.
             const QString window = stringMember(entry, "review_window");
-            QLabel *review = B::propertyLabel(B::tr("Review  \u00b7  %1").arg(window), "trackerReview", true);
-            if (!window.trimmed().isEmpty() && window.trimmed() == stringMember(client, "followup_preference").trimmed())
-                review->setProperty(vornexa::results::kPropKeepOriginal, true);
+            const bool answered =
+                !window.trimmed().isEmpty() && window.trimmed() == stringMember(client, "followup_preference").trimmed();
+            QLabel *review = B::propertyLabel(
+                B::tr("Review  \u00b7  %1").arg(answered ? markClientText(ClientValue(window).quoted()) : window),
+                "trackerReview", true);
             rowLayout->addWidget(review);
             list->addWidget(row);
         }

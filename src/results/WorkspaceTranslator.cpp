@@ -6,6 +6,7 @@
 #include "results/WorkspaceLanguagePass.h"
 #include "storage/JsonValues.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 
 namespace {
@@ -58,23 +59,38 @@ WorkspaceTranslator::WorkspaceTranslator(const QString &languageCode, const QStr
                                          WorkspaceLanguagePass *pass)
     : ReportLanguageUi(languageCode, protectedTerms)
     , m_pass(pass)
-{ }
+{
+    // English answers with its sources, so it is installed too (the base
+    // installs every other language).
+    if (isEmpty())
+        QCoreApplication::installTranslator(this);
+}
+
+WorkspaceTranslator::~WorkspaceTranslator()
+{
+    if (s_building == this)
+        s_building = nullptr;
+}
+
+WorkspaceTranslator *WorkspaceTranslator::s_building = nullptr;
 
 QString WorkspaceTranslator::translate(const char *, const char *sourceText, const char *, int) const
 {
-    if (m_held)
-        return QString();
-    // A source text is the program's: an answer that reads the same as it
-    // does not keep it English.
-    if (isEmpty() || !sourceText)
+    // Another workspace is building: its own translator answers.
+    if (!sourceText || (s_building && s_building != this))
         return QString();
     const QString source = QString::fromUtf8(sourceText);
+    // Held, the page is being made of its English sources, which the
+    // language pass shows in the language afterwards.
+    if (m_held || isEmpty())
+        return source;
+    // A source text is the program's: an answer that reads the same as it
+    // does not keep it English.
     const QString translated =
         translateText(source, languageCode(), WorkspaceLanguagePass::clientWordsInside(source, protectedTerms()), 0);
-    const QString result = translated == source ? QString() : translated;
-    if (m_pass && !result.isEmpty())
-        m_pass->noteTranslation(QString::fromUtf8(sourceText), result);
-    return result;
+    if (m_pass && translated != source)
+        m_pass->noteTranslation(source, translated);
+    return translated;
 }
 
 QJsonObject WorkspaceTranslator::reportInLanguage(const QJsonObject &report, const QString &languageCode,
@@ -87,14 +103,19 @@ QJsonObject WorkspaceTranslator::reportInLanguage(const QJsonObject &report, con
 
 WorkspaceTranslator::Hold::Hold(WorkspaceTranslator *translator)
     : m_translator(translator)
+    , m_wasBuilding(s_building)
     , m_wasHeld(translator && translator->isHeld())
 {
-    if (m_translator)
+    if (m_translator) {
         m_translator->setHeld(true);
+        s_building = m_translator;
+    }
 }
 
 WorkspaceTranslator::Hold::~Hold()
 {
-    if (m_translator)
+    if (m_translator) {
         m_translator->setHeld(m_wasHeld);
+        s_building = m_wasBuilding;
+    }
 }

@@ -14,10 +14,18 @@ class WorkspaceLanguagePass;
 // the program sets from it later is traced back to its English. A source
 // text is the program's own: an answer of the client's that reads the same
 // as it, or as one of its lines, does not keep it English.
+//
+// Every workspace's translator is installed, English too, and answers every
+// text: in its language, or as the English source where the language has
+// no other words or the translator is held. So a translator of another
+// workspace still open (in whatever language) never reads this one's texts;
+// while a workspace builds part of its page, every other workspace's
+// translator stands aside for it.
 class WorkspaceTranslator : public ReportLanguageUi
 {
 public:
     WorkspaceTranslator(const QString &languageCode, const QStringList &protectedTerms, WorkspaceLanguagePass *pass);
+    ~WorkspaceTranslator() override;
 
     QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr,
                       int n = -1) const override;
@@ -44,10 +52,15 @@ public:
 
     private:
         WorkspaceTranslator *m_translator = nullptr;
+        WorkspaceTranslator *m_wasBuilding = nullptr;
         bool m_wasHeld = false;
     };
 
 private:
+    // The translator of the workspace building part of its page now, if
+    // any (the window's thread only).
+    static WorkspaceTranslator *s_building;
+
     WorkspaceLanguagePass *m_pass = nullptr;
     bool m_held = false;
 };

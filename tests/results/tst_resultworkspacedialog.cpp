@@ -164,6 +164,7 @@ private Q_SLOTS:
     void theOutcomeTrackerShowsTheFollowUpWithNoMarkWhateverTheOtherAnswersHold();
     void theFullFixtureHasTheSectionsOfADocumentTheEngineMakes();
     void aStoredTagalogLanguageBuildsInTagalogAndTheTranslatorLeavesWithTheDialog();
+    void aWorkspaceStillOpenInAnotherLanguageLeavesANewOnesPageAlone();
     void escapeLeavesFullScreenFirstAndThenCloses();
     void theLanguageChangeCodeReopensTheWorkspaceThroughTheViewer();
     void aCebuanoReportShowsTaHoItemsWithCebuanoSelectedAndTheNotice();
@@ -771,6 +772,33 @@ void ResultWorkspaceDialogTest::aStoredTagalogLanguageBuildsInTagalogAndTheTrans
     }
     QCOMPARE(QCoreApplication::translate("VornResultWorkspace", "Close"), QStringLiteral("Close"));
     QSettings(QStringLiteral("Test Clinic"), QStringLiteral("ReportPreferences")).clear();
+}
+
+// A page is made of its English sources while its translator is held.
+// Another workspace still open, in another language, has its translator
+// installed too: it never translates what the new page is made of.
+void ResultWorkspaceDialogTest::aWorkspaceStillOpenInAnotherLanguageLeavesANewOnesPageAlone()
+{
+    const auto clearPreferences = qScopeGuard(clearReportPreferences);
+    const QJsonObject client = vornexa::test::clientWordsBase(QStringLiteral("Ana Cruz"));
+    RecordingContext alone;
+    const LanguageWorkspace english = workspaceInLanguage(client, QStringLiteral("en"), &alone);
+    QVERIFY(english.dialog);
+    const QStringList expected = shownTexts(english.dialog.get());
+
+    RecordingContext first;
+    const LanguageWorkspace tagalog = workspaceInLanguage(client, QStringLiteral("tl"), &first);
+    QVERIFY(tagalog.dialog);
+    RecordingContext second;
+    const LanguageWorkspace beside = workspaceInLanguage(client, QStringLiteral("en"), &second);
+    QVERIFY(beside.dialog);
+    const QStringList shown = shownTexts(beside.dialog.get());
+    QCOMPARE(shown.size(), expected.size());
+    for (int i = 0; i < shown.size(); ++i)
+        QCOMPARE(shown.at(i), expected.at(i));
+    // The Tagalog page is still in Tagalog.
+    QCOMPARE(tagalog.dialog->findChild<QPushButton *>(QStringLiteral("vornResultCloseButton"))->text(),
+             QStringLiteral("Isara"));
 }
 
 void ResultWorkspaceDialogTest::escapeLeavesFullScreenFirstAndThenCloses()
