@@ -755,7 +755,11 @@ void WorkspaceSectionsTest::theWindowsLongestWaitIsRecordedAcrossOpenIdleBuildLa
     QTRY_VERIFY_WITH_TIMEOUT(everySectionBuilt(*dialog), vornexa::test::waitBoundMs());
     settle(200);
     const double build = probe.longestMs();
-    QVERIFY(dialog->findChild<ConsultationExplorer *>());
+    // The explorer has no meta-object of its own: findChild would take any
+    // frame for it.
+    const QList<QFrame *> frames = dialog->findChildren<QFrame *>();
+    QVERIFY(std::any_of(frames.cbegin(), frames.cend(),
+                        [](QFrame *frame) { return dynamic_cast<ConsultationExplorer *>(frame) != nullptr; }));
 
     probe.start();
     QVERIFY(dialog->saveReportLanguageChoice(QStringLiteral("tl")));
