@@ -32,6 +32,7 @@
 #include "sections/SymptomConversationReview.h"
 #include "sections/WellnessConnections.h"
 #include "sections/WellnessProgram90Days.h"
+#include "storage/ClientIntakeRecord.h"
 #include "storage/PrivateFiles.h"
 
 #include <QDateTime>
@@ -330,12 +331,16 @@ QJsonValue readableAnswers(const QJsonValue &value)
 IntakeEngineResult buildIntakeWellnessReport(const QJsonObject &typedIntake, const QString &knowledgeBaseFile)
 {
     IntakeEngineResult result;
+    // An imported number or true/false in an answer field is read as the
+    // text every printed output shows for it, so the rules read what the
+    // pages print.
+    const QJsonObject answers = readClientAnswers(typedIntake);
     // A name of only blanks or invisible characters is no name.
-    if (clientValueShowsNothing(typedIntake.value(QStringLiteral("name")).toString())) {
+    if (clientValueShowsNothing(answers.value(QStringLiteral("name")).toString())) {
         result.message = QLatin1String("A client intake record is required.");
         return result;
     }
-    const QJsonObject intake = readableAnswers(typedIntake).toObject();
+    const QJsonObject intake = readableAnswers(answers).toObject();
 
     result.databasePath = knowledgeBaseFile.isEmpty() ? knowledgeBasePath() : knowledgeBaseFile;
     // The knowledge base holds intake answers while a report is built: its

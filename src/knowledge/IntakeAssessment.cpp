@@ -7,6 +7,7 @@
 #include "knowledge/EvidencePack.h"
 #include "knowledge/PanelContext.h"
 #include "knowledge/WellnessHabitsScore.h"
+#include "storage/ClientIntakeRecord.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -256,8 +257,11 @@ QJsonObject buildIntakeAssessment(const QJsonObject &intake)
     return buildIntakeAssessment(intake, loadReportReferencePack());
 }
 
-QJsonObject buildIntakeAssessment(const QJsonObject &intake, const QJsonObject &pack)
+QJsonObject buildIntakeAssessment(const QJsonObject &stored, const QJsonObject &pack)
 {
+    // An imported number or true/false in an answer field counts as the text
+    // every output prints for it; the fingerprint is of the record as stored.
+    const QJsonObject intake = readClientAnswers(stored);
     const ClientBasics client = readBasics(intake);
 
     // BMI first: the waist ratio depends on it.
@@ -288,7 +292,7 @@ QJsonObject buildIntakeAssessment(const QJsonObject &intake, const QJsonObject &
     if (pack.contains(QStringLiteral("purpose")))
         result.insert(QStringLiteral("evidence_notice"), pack.value(QStringLiteral("purpose")).toString());
     result.insert(QStringLiteral("evidence_available"), panels.size() == kPanelCount);
-    result.insert(QStringLiteral("input_fingerprint"), assessmentInputFingerprint(intake));
+    result.insert(QStringLiteral("input_fingerprint"), assessmentInputFingerprint(stored));
     result.insert(QStringLiteral("wellness_score"), computeWellnessHabitsScore(intake));
     result.insert(QStringLiteral("consultation"), buildConsultationPlan(intake, result));
     return result;

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void documentHeader();
     void refusesIntakeWithoutName_data();
     void refusesIntakeWithoutName();
+    void anImportedNumberOrBooleanAnswerIsReadAsItsText_data();
+    void anImportedNumberOrBooleanAnswerIsReadAsItsText();
     void knowledgeFolderCannotBeCreated();
     void notSqliteFile();
     void brokenRulesTable();
@@ -235,9 +237,9 @@ void IntakeEngineTest::refusesIntakeWithoutName_data()
     QJsonObject blank = adult();
     blank.insert(QStringLiteral("name"), QStringLiteral(" \t "));
     QTest::newRow("blank name") << blank;
-    QJsonObject number = adult();
-    number.insert(QStringLiteral("name"), 42);
-    QTest::newRow("name not text") << number;
+    QJsonObject object = adult();
+    object.insert(QStringLiteral("name"), QJsonObject{{QStringLiteral("first"), QStringLiteral("Ana")}});
+    QTest::newRow("name not a value") << object;
 }
 
 void IntakeEngineTest::refusesIntakeWithoutName()
@@ -249,6 +251,41 @@ void IntakeEngineTest::refusesIntakeWithoutName()
     QVERIFY(result.databasePath.isEmpty());
     QVERIFY(result.document.isEmpty());
     QVERIFY(!QFileInfo::exists(dataRoot())); // no folder, no file
+}
+
+// An answer imported as a JSON number or true/false is read as the text
+// every printed output shows for it: the document is the one the same
+// answer typed gives.
+void IntakeEngineTest::anImportedNumberOrBooleanAnswerIsReadAsItsText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QJsonValue>("imported");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("oxygen saturation 97") << QStringLiteral("oxygen_saturation") << QJsonValue(97) << QStringLiteral("97");
+    QTest::newRow("pulse 72.5") << QStringLiteral("pulse") << QJsonValue(72.5) << QStringLiteral("72.5");
+    QTest::newRow("stress 7") << QStringLiteral("stress") << QJsonValue(7) << QStringLiteral("7");
+    QTest::newRow("allergies false") << QStringLiteral("allergies") << QJsonValue(false) << QStringLiteral("No");
+    QTest::newRow("concerns 3.25") << QStringLiteral("concerns") << QJsonValue(3.25) << QStringLiteral("3.25");
+    QTest::newRow("name 42") << QStringLiteral("name") << QJsonValue(42) << QStringLiteral("42");
+}
+
+void IntakeEngineTest::anImportedNumberOrBooleanAnswerIsReadAsItsText()
+{
+    QFETCH(QString, field);
+    QFETCH(QJsonValue, imported);
+    QFETCH(QString, typed);
+    QJsonObject asImported = adult();
+    asImported.insert(field, imported);
+    QJsonObject asTyped = adult();
+    asTyped.insert(field, typed);
+    const IntakeEngineResult fromImport = buildIntakeWellnessReport(asImported);
+    const IntakeEngineResult fromTyping = buildIntakeWellnessReport(asTyped);
+    QVERIFY2(fromTyping.ok, qPrintable(fromTyping.message));
+    QVERIFY2(fromImport.ok, qPrintable(fromImport.message));
+    const QByteArray imports = QJsonDocument(comparable(fromImport)).toJson();
+    const QByteArray types = QJsonDocument(comparable(fromTyping)).toJson();
+    QVERIFY(imports.contains(typed.toUtf8()));
+    QCOMPARE(imports, types);
 }
 
 void IntakeEngineTest::knowledgeFolderCannotBeCreated()

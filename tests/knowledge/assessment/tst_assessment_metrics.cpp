@@ -7,6 +7,7 @@
 #include "knowledge/IntakeAssessment.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 class TestAssessmentMetrics : public QObject
 {
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void fingerprintFollowsValuesNotKeyOrder();
     void unreadablePackGivesNoPanels();
     void metricRecordShape();
+    void anImportedAnswerCountsAsItsPrintedText_data();
+    void anImportedAnswerCountsAsItsPrintedText();
 };
 
 void TestAssessmentMetrics::fieldText_data()
@@ -579,6 +582,42 @@ void TestAssessmentMetrics::metricRecordShape()
     const QJsonObject record = makeMetricRecord("N", "V", "I", "M", "S");
     QCOMPARE(record,
              (QJsonObject{{"name", "N"}, {"value", "V"}, {"interpretation", "I"}, {"method", "M"}, {"source", "S"}}));
+}
+
+// A record from another program may hold true/false or a number where the
+// intake writes text; every output prints it as "Yes"/"No" or its decimal
+// text, and the calculations count it as that text. The fingerprint stays
+// the stored record's.
+void TestAssessmentMetrics::anImportedAnswerCountsAsItsPrintedText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QJsonValue>("imported");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("family diabetes true") << "screen_family_diabetes" << QJsonValue(true) << "Yes";
+    QTest::newRow("high blood pressure false") << "screen_hypertension" << QJsonValue(false) << "No";
+    QTest::newRow("active true") << "screen_active" << QJsonValue(true) << "Yes";
+    QTest::newRow("age 52") << "age" << QJsonValue(52) << "52";
+}
+
+void TestAssessmentMetrics::anImportedAnswerCountsAsItsPrintedText()
+{
+    QFETCH(QString, field);
+    QFETCH(QJsonValue, imported);
+    QFETCH(QString, typed);
+    const QJsonObject base = intakeFromJson(
+        R"({"name":"Ana Cruz","age":"52","gender":"Female","pregnancy_status":"Not pregnant","height":"160",)"
+        R"("weight":"72","waist_cm":"90","activity_minutes_week":"60","screen_family_diabetes":"No",)"
+        R"("screen_hypertension":"Yes","screen_active":"No"})");
+    QJsonObject asImported = base;
+    asImported.insert(field, imported);
+    QJsonObject asTyped = base;
+    asTyped.insert(field, typed);
+    QJsonObject fromImport = buildIntakeAssessment(asImported);
+    QJsonObject fromTyping = buildIntakeAssessment(asTyped);
+    QCOMPARE(fromImport.value("input_fingerprint").toString(), assessmentInputFingerprint(asImported));
+    fromImport.remove("input_fingerprint");
+    fromTyping.remove("input_fingerprint");
+    QCOMPARE(QJsonDocument(fromImport).toJson(), QJsonDocument(fromTyping).toJson());
 }
 
 VORNEXA_TEST_MAIN_CORE(TestAssessmentMetrics)
