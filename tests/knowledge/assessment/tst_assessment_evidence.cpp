@@ -343,7 +343,8 @@ void TestAssessmentEvidence::fieldValuesAndLabels_data()
         << QByteArray(R"({"blood_pressure":"120/80","smoking":"No","activity":true,"screen_hypertension":" no "})") << 1
         << QJsonArray{QJsonObject{{"label", "Recorded blood pressure (mmHg)"}, {"value", "120/80"}},
                       QJsonObject{{"label", "smoking"}, {"value", "No"}},
-                      QJsonObject{{"label", "activity"}, {"value", "true"}},
+                      // An imported true reads "Yes", as every output prints it.
+                      QJsonObject{{"label", "activity"}, {"value", "Yes"}},
                       QJsonObject{{"label", "Diagnosed hypertension"}, {"value", "no"}}}
         << QStringList();
     QTest::newRow("array joined, empty array missing")
