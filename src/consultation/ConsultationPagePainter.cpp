@@ -4,6 +4,7 @@
 #include "consultation/ConsultationConstants.h"
 #include "consultation/core/ConsultationCoreConstants.h"
 #include "consultation/core/ReportTextTable.h"
+#include "platform/PaperFonts.h"
 #include "platform/ShownClientText.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -117,7 +118,9 @@ bool layOutPages(const ConsultationReportResult &result, QPaintDevice *device, c
         }
         auto document = std::make_unique<QTextDocument>();
         document->setDocumentMargin(0);
-        document->setDefaultFont(QFont(out->family, K::kBodyFontPoints));
+        QFont font(out->family, K::kBodyFontPoints);
+        font.setFamilies(paperFontFamilies(out->family));
+        document->setDefaultFont(font);
         document->setDefaultTextOption(wrapping);
         document->documentLayout()->setPaintDevice(device);
         for (auto it = result.imageResources.constBegin(); it != result.imageResources.constEnd(); ++it)

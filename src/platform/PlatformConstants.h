@@ -16,6 +16,11 @@ inline constexpr char kKeyRelativePath[] = "/keys/data-protection.key";
 // sets it, and the polisher that reads it, takes this one spelling.
 inline constexpr char kPreserveLocalThemeProperty[] = "preserveLocalTheme";
 
+// The outline font that draws a client's emoji on paper (fonts-symbola): the
+// PDF writer embeds outline glyphs only, so the colour emoji font the screen
+// takes them from would print nothing.
+inline constexpr char kPaperEmojiFontFamily[] = "Symbola";
+
 } // namespace platform
 
 // Names of the platform layer: its logging categories (each name is the tag

@@ -2,6 +2,7 @@
 
 #include "knowledge/AssessmentRenderers.h"
 #include "platform/ClientValue.h"
+#include "platform/PaperFonts.h"
 #include "report/BodyReportModel.h"
 #include "report/ReportColors.h"
 #include "report/ReportConstants.h"
@@ -78,11 +79,12 @@ bool parseCNumber(const QString &textValue, double *out)
 QString reportDocumentStyleSheet()
 {
     return QStringLiteral(
-        "<html><head><meta charset='utf-8'/><style>body{font-family:'DejaVu Sans','Segoe "
+        "<html><head><meta charset='utf-8'/><style>body{font-family:%1,'Segoe "
         "UI',sans-serif;font-size:10pt;color:#233d46;}h2{font-size:15pt;color:#163d43;margin-top:10px;margin-bottom:"
         "6px;}h3{font-size:12pt;color:#176b67;margin-top:10px;margin-bottom:5px;}p{line-height:normal;margin-top:5px;"
         "margin-bottom:7px;}a{color:#087579;text-decoration:none;}td{vertical-align:top;}th{text-align:left;}</"
-        "style></head><body>");
+               "style></head><body>")
+        .arg(paperFontFamilyCss(QStringLiteral("DejaVu Sans")));
 }
 
 QString buildClientHeaderHtml(const QJsonObject &scanRecord, const QString &title)

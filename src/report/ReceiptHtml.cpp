@@ -3,6 +3,7 @@
 #include "consultation/core/ReportTranslation.h"
 #include "knowledge/KnowledgeConstants.h"
 #include "knowledge/SummaryHeading.h"
+#include "platform/PaperFonts.h"
 #include "report/ReportConstants.h"
 #include "report/ReportText.h"
 
@@ -22,10 +23,11 @@ bool isClientLine(const QString &text)
 
 QString receiptStyleSheet()
 {
-    return QStringLiteral(
-        "<html><head><meta charset='utf-8'><style>body{color:#000;font-family:'DejaVu Sans','Segoe "
-        "UI',sans-serif;font-size:9pt;}p{margin:2px 0 5px;}h1{font-size:12pt;margin:2px 0 "
-        "7px;text-align:center;}h2{font-size:9.5pt;margin:8px 0 3px;font-weight:bold;}</style></head><body>");
+    return QStringLiteral("<html><head><meta charset='utf-8'><style>body{color:#000;font-family:%1,'Segoe "
+                          "UI',sans-serif;font-size:9pt;}p{margin:2px 0 5px;}h1{font-size:12pt;margin:2px 0 "
+                          "7px;text-align:center;}h2{font-size:9.5pt;margin:8px 0 3px;font-weight:bold;}</style></"
+                          "head><body>")
+        .arg(paperFontFamilyCss(QStringLiteral("DejaVu Sans")));
 }
 
 QString headingText(const QString &line)

@@ -1,5 +1,6 @@
 #include "report/ReceiptPrinting.h"
 
+#include "platform/PaperFonts.h"
 #include "platform/TextCharacters.h"
 #include "report/PrintJobs.h"
 #include "report/PrintRun.h"
@@ -142,6 +143,7 @@ ReceiptJobResult paintReceipt(QPagedPaintDevice *device, const QString &summaryT
 {
     QTextDocument document;
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setFamilies(paperFontFamilies(font.family()));
     font.setPointSize(kReceiptFontPoints);
     document.setDefaultFont(font);
     document.setDocumentMargin(0);

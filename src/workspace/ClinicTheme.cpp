@@ -396,6 +396,7 @@ bool installInvisibleCharacterFont()
     // Only a family that is installed: for one that is not, the substitute
     // would become the font itself.
     const QStringList installed = QFontDatabase().families();
+    const QString emoji = QString::fromUtf8(C::kScreenEmojiFontFamily);
     for (const char *preferred : C::kThemeFontFamilies) {
         const QString name = QLatin1String(preferred);
         if (!installed.contains(name, Qt::CaseInsensitive))
@@ -404,6 +405,8 @@ bool installInvisibleCharacterFont()
         if (substitutes.contains(family))
             continue;
         substitutes.prepend(family);
+        if (installed.contains(emoji, Qt::CaseInsensitive) && !substitutes.contains(emoji))
+            substitutes.append(emoji);
         QFont::removeSubstitutions(name);
         QFont::insertSubstitutions(name, substitutes);
     }

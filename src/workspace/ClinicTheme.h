@@ -67,8 +67,10 @@ void installClinicTheme(QApplication *app);
 // embeddings, isolates, zero-width space), registered as the first fallback
 // of every installed theme family, so that a label holding one (a client's
 // typed mark, the isolate around a client's value) keeps the height and
-// width of the same text without it. Part of installClinicTheme; false when
-// the font could not be registered.
+// width of the same text without it. The colour emoji font, when installed,
+// is their last fallback, so a joined emoji (a family, a flag, a skin tone)
+// is drawn as one. Part of installClinicTheme; false when the font could not
+// be registered.
 bool installInvisibleCharacterFont();
 // Font size, highlight colours and style sheet again, with the loaded branding.
 void applyClinicTheme(QApplication *app);

@@ -16,6 +16,11 @@ inline constexpr int kThemeFontPointSize = 10;
 // The family of the font made for the characters that show nothing
 // (platform/InvisibleCharacterFont), the interface fonts' first fallback.
 inline constexpr char kInvisibleCharacterFontFamily[] = "Vornexa Invisible Characters";
+// The colour font a client's emoji is drawn from on screen, joined
+// sequences (a family, a flag, a skin tone) as one picture: the interface
+// fonts' last fallback (fonts-noto-color-emoji). Paper keeps its outline
+// font (platform/PaperFonts.h).
+inline constexpr char kScreenEmojiFontFamily[] = "Noto Color Emoji";
 inline constexpr int kThemeFontWeight = 50;
 
 // The lightness (HSL, 0..255) bands the branding colours are clamped into.

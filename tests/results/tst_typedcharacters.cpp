@@ -32,6 +32,7 @@
 #include "report/ReportPrinting.h"
 #include "results/IntakeWellnessResult.h"
 #include "results/ResultWorkspaceDialog.h"
+#include "workspace/ClinicTheme.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGraphicsScene>
@@ -741,10 +742,14 @@ QStringList embeddedFontNames(const QString &path)
 void TypedCharactersTest::aClientsEmojiIsDrawnFromAFontThatHasIt()
 {
     const QString flower = QString::fromUtf8("\U0001F33A");
-    // The families fontconfig knows to hold the emoji, as the PDF names them.
+    // As in the running program: on screen the interface fonts fall back to
+    // the colour emoji font, which paper must never take its emoji from.
+    QVERIFY(installInvisibleCharacterFont());
+    // The outline families fontconfig knows to hold the emoji, as the PDF
+    // names them: a colour font's bitmaps print nothing.
     QStringList holders;
-    for (const QString &family :
-         programOutput(QStringLiteral("fc-list"), {QStringLiteral(":charset=1f33a"), QStringLiteral("family")})
+    for (const QString &family : programOutput(QStringLiteral("fc-list"),
+                                               {QStringLiteral(":charset=1f33a:color=false"), QStringLiteral("family")})
              .split(QRegularExpression(QStringLiteral("[\n,]")), Qt::SkipEmptyParts))
         holders << family.simplified().remove(QLatin1Char(' '));
     QVERIFY2(!holders.isEmpty(), "no installed font has U+1F33A: install the packages of scripts/packages.txt");
@@ -777,6 +782,13 @@ void TypedCharactersTest::aClientsEmojiIsDrawnFromAFontThatHasIt()
         QVERIFY2(printed.ok, qPrintable(printed.message + QLatin1Char(' ') + printed.detail));
         QVERIFY2(drawnFromAHolder(receipt), qPrintable(embeddedFontNames(receipt).join(QLatin1Char(' '))));
     }
+
+    const QString mindMap = m_folder.filePath(QStringLiteral("emoji-mind-map.pdf"));
+    QString error;
+    QVERIFY2(exportHealthMindMapPdf(mindMap, client, scan.value(QStringLiteral("wellness_consultation")).toObject(),
+                                    QStringLiteral("en"), &error),
+             qPrintable(error));
+    QVERIFY2(drawnFromAHolder(mindMap), qPrintable(embeddedFontNames(mindMap).join(QLatin1Char(' '))));
 }
 
 VORNEXA_TEST_MAIN_WIDGETS(TypedCharactersTest)

@@ -10,6 +10,7 @@
 #include "results/ResultWorkspaceDialog.h"
 #include "results/WorkspaceBuild.h"
 #include "results/WorkspaceValues.h"
+#include "workspace/WorkspaceConstants.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,7 +19,10 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPainterPath>
+#include <QGlyphRun>
+#include <QImage>
 #include <QRawFont>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -178,6 +182,48 @@ private Q_SLOTS:
                                                     {QStringLiteral("160 cm / 55 kg"), true}},
                                                    &why),
                  qPrintable(why + QStringLiteral(" in ") + card.primary->text()));
+    }
+
+    // A joined emoji reads as one on screen: a family, a flag and a skin
+    // tone are one picture of the colour font, with the name around it in
+    // the interface font.
+    void aJoinedEmojiIsOneGlyphOnScreen_data()
+    {
+        QTest::addColumn<QString>("emoji");
+        QTest::newRow("family") << QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+        QTest::newRow("flag") << QString::fromUtf8("\U0001F1F5\U0001F1ED");
+        QTest::newRow("skin tone") << QString::fromUtf8("\U0001F44D\U0001F3FD");
+    }
+
+    void aJoinedEmojiIsOneGlyphOnScreen()
+    {
+        QFETCH(QString, emoji);
+        const QString emojiFamily = QString::fromUtf8(WorkspaceConstants::kScreenEmojiFontFamily);
+        QVERIFY2(QFontDatabase().families().contains(emojiFamily),
+                 "the colour emoji font is missing: install the packages of scripts/packages.txt");
+        QLabel label(QStringLiteral("Ana ") + emoji + QStringLiteral(" Cruz"));
+        QTextLayout layout(label.text(), label.font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList drawn;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            drawn << run.rawFont().familyName() + QLatin1Char(':') + QString::number(run.glyphIndexes().size());
+            if (run.rawFont().familyName() == emojiFamily)
+                QCOMPARE(run.glyphIndexes().size(), 1);
+        }
+        QVERIFY2(drawn.contains(emojiFamily + QStringLiteral(":1")), qPrintable(drawn.join(QLatin1Char(' '))));
+        // Drawn, in colour.
+        label.adjustSize();
+        const QImage shown = label.grab().toImage();
+        bool coloured = false;
+        for (int y = 0; y < shown.height() && !coloured; ++y) {
+            for (int x = 0; x < shown.width() && !coloured; ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                coloured = qAbs(c.red() - c.green()) > 40 || qAbs(c.green() - c.blue()) > 40;
+            }
+        }
+        QVERIFY(coloured);
     }
 };
 

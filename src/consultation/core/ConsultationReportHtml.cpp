@@ -8,6 +8,7 @@
 #include "consultation/core/ReportTranslation.h"
 #include "knowledge/BmiSection.h"
 #include "knowledge/IntakeFieldLabel.h"
+#include "platform/PaperFonts.h"
 #include "platform/ShownClientText.h"
 #include "platform/TextCharacters.h"
 #include "storage/ClientIntakeRecord.h"
@@ -561,11 +562,11 @@ QStringList buildConsultationReportHtml(const QJsonObject &sessionRecord, const 
     context.head =
         QString::fromUtf8(
             "<!doctype html><html><head><meta "
-            "charset='utf-8'><style>body{font-family:'%1';font-size:10pt;color:#253C31;}p{margin:3px 0 "
+            "charset='utf-8'><style>body{font-family:%1;font-size:10pt;color:#253C31;}p{margin:3px 0 "
             "5px;}h1{font-size:21pt;color:#174B36;margin:6px 0 10px;}h2{font-size:12pt;color:#275E43;margin:8px 0 "
             "5px;}td{vertical-align:top;}.note,.small{font-size:8.5pt;color:#50665A;} "
             ".gap{font-size:2pt;margin:1px;}</style></head><body>")
-            .arg(fontFamily);
+            .arg(paperFontFamilyCss(fontFamily));
     context.closingNotes = noteParagraph(
         QString::fromUtf8("Four-page summary of the saved consultation. Selected guidance is shown; [...] marks "
                           "shortened text. Full explanations, intake and references remain in the scan report."));
