@@ -4,8 +4,8 @@
 #include "consultation/ConsultationConstants.h"
 #include "consultation/core/CollectJsonStrings.h"
 #include "consultation/core/ReportTranslation.h"
-#include "platform/PaperFonts.h"
 #include "platform/ClientValue.h"
+#include "platform/PaperFonts.h"
 #include "platform/ShownClientText.h"
 #include "sections/PreventionReviewText.h"
 #include "storage/JsonValues.h"
@@ -83,7 +83,7 @@ MindMapCard addMindMapCard(QGraphicsScene *scene, qreal x, qreal y, const QStrin
     QString html = body.toHtmlEscaped();
     html.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
     text->setHtml(QStringLiteral("<div style=\"font-family: %1; font-size:16px; color:%2\"><b>")
-                      .arg(paperFontFamilyCss(QStringLiteral("sans-serif")), QLatin1String(Colors::mindMap::kText))
+                      .arg(paperFontFamilyCss(QStringLiteral("DejaVu Sans")), QLatin1String(Colors::mindMap::kText))
                   + title.toHtmlEscaped() + QLatin1String("</b><br/><br/>") + html + QLatin1String("</div>"));
     // The toolkit breaks a word at its room's end only within one run of
     // direction: a long value whose letters alternate with direction marks
@@ -132,9 +132,7 @@ void buildHealthMindMapScene(QGraphicsScene *scene, const QJsonObject &client, c
     if (!scene)
         return;
     scene->clear();
-    // The map is printed and saved as it is shown: its fonts are paper's.
     QFont font;
-    font.setFamilies(paperFontFamilies(font.family()));
     font.setPixelSize(C::kSceneFontPixelSize);
     scene->setFont(font);
     scene->setBackgroundBrush(QColor(QLatin1String(Colors::mindMap::kSurface)));

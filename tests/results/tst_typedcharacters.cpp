@@ -35,6 +35,8 @@
 #include "workspace/ClinicTheme.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QGlyphRun>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLabel>
@@ -742,8 +744,10 @@ QStringList embeddedFontNames(const QString &path)
 void TypedCharactersTest::aClientsEmojiIsDrawnFromAFontThatHasIt()
 {
     const QString flower = QString::fromUtf8("\U0001F33A");
-    // As in the running program: on screen the interface fonts fall back to
-    // the colour emoji font, which paper must never take its emoji from.
+    // As in the running program: the interface font is the theme's and
+    // falls back to the colour emoji font on screen, which paper must never
+    // take its emoji from.
+    installClinicTheme(qobject_cast<QApplication *>(QCoreApplication::instance()));
     QVERIFY(installInvisibleCharacterFont());
     // The outline families fontconfig knows to hold the emoji, as the PDF
     // names them: a colour font's bitmaps print nothing.
@@ -782,6 +786,30 @@ void TypedCharactersTest::aClientsEmojiIsDrawnFromAFontThatHasIt()
         QVERIFY2(printed.ok, qPrintable(printed.message + QLatin1Char(' ') + printed.detail));
         QVERIFY2(drawnFromAHolder(receipt), qPrintable(embeddedFontNames(receipt).join(QLatin1Char(' '))));
     }
+
+    // Every text of the map that holds the emoji draws it from an outline
+    // font, never as a missing glyph (index 0, a box).
+    QGraphicsScene scene;
+    buildHealthMindMapScene(&scene, client, scan.value(QStringLiteral("wellness_consultation")).toObject(),
+                            QStringLiteral("en"));
+    int emojiTexts = 0;
+    for (QGraphicsItem *item : scene.items()) {
+        auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+        if (!text || !text->toPlainText().contains(flower))
+            continue;
+        ++emojiTexts;
+        QTextDocument *document = text->document();
+        document->documentLayout()->documentSize();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            for (int line = 0; line < block.layout()->lineCount(); ++line) {
+                for (const QGlyphRun &run : block.layout()->lineAt(line).glyphRuns()) {
+                    const QString family = run.rawFont().familyName();
+                    QVERIFY2(!run.glyphIndexes().contains(0), qPrintable(family + QStringLiteral(": ") + block.text()));
+                }
+            }
+        }
+    }
+    QVERIFY(emojiTexts > 0);
 
     const QString mindMap = m_folder.filePath(QStringLiteral("emoji-mind-map.pdf"));
     QString error;
