@@ -241,7 +241,7 @@ void TestConsultationReportHtml::everyConsultationGivesFourCompletePages()
         QCOMPARE(pages.size(), 4);
         for (const QString &page : pages) {
             QVERIFY(page.startsWith(
-                "<!doctype html><html><head><meta charset='utf-8'><style>body{font-family:'Noto Sans';"));
+                "<!doctype html><html><head><meta charset='utf-8'><style>body{font-family:'Noto Sans','Symbola';"));
             QVERIFY(page.endsWith("</body></html>"));
             QVERIFY(page.contains("Four-page summary of the saved consultation."));
             QVERIFY(!page.contains("Client answers stay in their original wording."));

@@ -24,7 +24,7 @@
 namespace {
 
 const QString kHead = QStringLiteral(
-    "<html><head><meta charset='utf-8'><style>body{color:#000;font-family:'DejaVu Sans','Segoe "
+    "<html><head><meta charset='utf-8'><style>body{color:#000;font-family:'DejaVu Sans','Symbola','Segoe "
     "UI',sans-serif;font-size:9pt;}p{margin:2px 0 5px;}h1{font-size:12pt;margin:2px 0 "
     "7px;text-align:center;}h2{font-size:9.5pt;margin:8px 0 3px;font-weight:bold;}</style></head><body>");
 
