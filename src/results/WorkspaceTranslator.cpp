@@ -68,16 +68,17 @@ WorkspaceTranslator::WorkspaceTranslator(const QString &languageCode, const QStr
 
 WorkspaceTranslator::~WorkspaceTranslator()
 {
-    if (s_building == this)
-        s_building = nullptr;
+    WorkspaceTranslator *self = this;
+    s_building.compare_exchange_strong(self, nullptr);
 }
 
-WorkspaceTranslator *WorkspaceTranslator::s_building = nullptr;
+std::atomic<WorkspaceTranslator *> WorkspaceTranslator::s_building{nullptr};
 
 QString WorkspaceTranslator::translate(const char *, const char *sourceText, const char *, int) const
 {
     // Another workspace is building: its own translator answers.
-    if (!sourceText || (s_building && s_building != this))
+    const WorkspaceTranslator *building = s_building.load();
+    if (!sourceText || (building && building != this))
         return QString();
     const QString source = QString::fromUtf8(sourceText);
     // Held, the page is being made of its English sources, which the
@@ -103,7 +104,7 @@ QJsonObject WorkspaceTranslator::reportInLanguage(const QJsonObject &report, con
 
 WorkspaceTranslator::Hold::Hold(WorkspaceTranslator *translator)
     : m_translator(translator)
-    , m_wasBuilding(s_building)
+    , m_wasBuilding(s_building.load())
     , m_wasHeld(translator && translator->isHeld())
 {
     if (m_translator) {

@@ -4,6 +4,8 @@
 
 #include <QJsonObject>
 
+#include <atomic>
+
 class WorkspaceLanguagePass;
 
 // The report-language translator of a shown workspace. While the workspace
@@ -58,8 +60,8 @@ public:
 
 private:
     // The translator of the workspace building part of its page now, if
-    // any (the window's thread only).
-    static WorkspaceTranslator *s_building;
+    // any: set on the window's thread, read wherever a text is looked up.
+    static std::atomic<WorkspaceTranslator *> s_building;
 
     WorkspaceLanguagePass *m_pass = nullptr;
     bool m_held = false;
